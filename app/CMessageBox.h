@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+// The one way the program shows a modal message box.
+//
+// In recording mode (tests) nothing is shown: each box is kept with its title, text and icon, and the
+// preset answer is returned, so no test blocks on a box.
+class CMessageBox
+{
+public:
+    struct Record
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+
+    // Shows a modal box and returns the button pressed (the preset answer while recording).
+    static QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    static void Critical(QWidget* parent, const QString& title, const QString& text);
+    static void Information(QWidget* parent, const QString& title, const QString& text);
+    static void Warning(QWidget* parent, const QString& title, const QString& text);
+
+    // Switches recording on or off; switching clears what was recorded.
+    static void SetRecording(bool recording, QMessageBox::StandardButton answer = QMessageBox::Ok);
+    static bool IsRecording();
+    // The boxes recorded since recording began or since the last TakeRecords.
+    static QList<Record> TakeRecords();
+    static const QList<Record>& Records();
+
+private:
+    static bool st_bRecording;
+    static QMessageBox::StandardButton st_eAnswer;
+    static QList<Record> st_Records;
+};

@@ -1,0 +1,67 @@
+#include "ProgramLoop.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include <memory>
+
+#include "Application.h"
+
+// Resource initialisers live outside any namespace, as Q_INIT_RESOURCE requires.
+static void initTrevolanResourceBundles()
+{
+    Q_INIT_RESOURCE(lang);
+    Q_INIT_RESOURCE(dockwidgets);
+}
+
+void RegisterTrevolanResources()
+{
+    static bool registered = false;
+    if (!registered) {
+        initTrevolanResourceBundles();
+        registered = true;
+    }
+}
+
+namespace {
+void centreOnScreen(QWidget* window)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->geometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->setGeometry(frame);
+}
+
+int runOnce(int& argc, char** argv, const MainWindowFactory& createMainWindow)
+{
+    Application app(argc, argv);
+    QApplication::setStyle("Fusion");
+    Application::loadTranslations(QString(":/lang"));
+
+    std::unique_ptr<QWidget> window(createMainWindow());
+    Application::mainWnd = window.get();
+    centreOnScreen(window.get());
+    window->show();
+
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+    const int exitCode = app.exec();
+
+    window.reset();
+    Application::mainWnd = nullptr;
+    return exitCode;
+}
+} // namespace
+
+int RunProgramLoop(int& argc, char** argv, const MainWindowFactory& createMainWindow)
+{
+    RegisterTrevolanResources();
+    int exitCode = 0;
+    do {
+        exitCode = runOnce(argc, argv, createMainWindow);
+    } while (exitCode == kRestartExitCode);
+    return exitCode;
+}
