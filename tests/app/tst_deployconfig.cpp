@@ -1,0 +1,68 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Application.h"
+#include "CDeployConfig.h"
+
+class TestDeployConfig : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir.reset(new QTemporaryDir);
+        QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
+        Application::st_strAppPath = m_dir->path();
+    }
+
+    void missingFileGivesEmptyValues()
+    {
+        QCOMPARE(CDeployConfig::DataServerBaseUrl(), QString());
+        QCOMPARE(CDeployConfig::ServerCredentials(), QString());
+        QCOMPARE(CDeployConfig::DatasetArchivePassword(), QString());
+    }
+
+    void valuesAreReadAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QByteArray("DataServerBaseUrl=http://127.0.0.1:8080/data/")
+                               << QString("http://127.0.0.1:8080/data/");
+        QTest::newRow("comma kept") << QByteArray("DataServerBaseUrl=http://h/a,b") << QString("http://h/a,b");
+        QTest::newRow("quoted") << QByteArray("DataServerBaseUrl=\"http://h/ x;y\"") << QString("http://h/ x;y");
+        QTest::newRow("empty") << QByteArray("DataServerBaseUrl=") << QString();
+    }
+
+    void valuesAreReadAsWritten()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, expected);
+        QVERIFY(QDir(m_dir->path()).mkpath("bin"));
+        QFile file(CDeployConfig::FilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(line + "\nServerCredentials=user:pa=ss\n");
+        file.close();
+        QCOMPARE(CDeployConfig::DataServerBaseUrl(), expected);
+        QCOMPARE(CDeployConfig::ServerCredentials(), QString("user:pa=ss"));
+    }
+
+    void shippedExampleHasEveryKeyEmpty()
+    {
+        QSettings example(TREVOLAN_SOURCE_DIR "/dist/bin/deploy.ini.example", QSettings::IniFormat);
+        const QStringList keys{"DataServerBaseUrl", "ServerCredentials", "UpdateServerBaseUrl",
+                               "DatasetArchivePassword", "NotifyRequestToken"};
+        for (const QString& key : keys) {
+            QVERIFY2(example.contains(key), qPrintable(key));
+            QCOMPARE(example.value(key).toString(), QString());
+        }
+    }
+
+private:
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestDeployConfig)
+#include "tst_deployconfig.moc"

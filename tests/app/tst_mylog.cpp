@@ -1,0 +1,138 @@
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "Application.h"
+#include "CMyLog.h"
+
+namespace {
+// Runs `action` with standard output sent to a file and returns what it printed.
+template <typename Action>
+QByteArray captureStdout(const QString& scratchFile, Action action)
+{
+    fflush(stdout);
+    const int saved = dup(fileno(stdout));
+    FILE* sink = fopen(QFile::encodeName(scratchFile).constData(), "w");
+    dup2(fileno(sink), fileno(stdout));
+    action();
+    fflush(stdout);
+    dup2(saved, fileno(stdout));
+    close(saved);
+    fclose(sink);
+    QFile file(scratchFile);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QRegularExpression kEntry("\r\n\\d\\d:\\d\\d:\\d\\d  --  ");
+} // namespace
+
+class TestMyLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir.reset(new QTemporaryDir);
+        QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
+        Application::st_strAppPath = m_dir->path();
+    }
+
+    void firstEntryCreatesFolderAndFile()
+    {
+        CMyLog log;
+        log.m_strFileName = "log_test.txt";
+        log.WriteString("Init", true);
+
+        const QByteArray bytes = readAll(m_dir->path() + "/log/log_test.txt");
+        QCOMPARE(bytes.size(), 2 + 8 + 6 + 4);
+        QVERIFY(QRegularExpression("^\r\n\\d\\d:\\d\\d:\\d\\d  --  Init$").match(QString::fromLatin1(bytes)).hasMatch());
+    }
+
+    void newFileReplacesOldRun()
+    {
+        CMyLog log;
+        log.m_strFileName = "log_test.txt";
+        log.WriteString("first run", true);
+        log.WriteString("more");
+        log.WriteString("Init", true);
+        const QString text = QString::fromLatin1(readAll(m_dir->path() + "/log/log_test.txt"));
+        QVERIFY(text.endsWith("Init"));
+        QCOMPARE(text.count(kEntry), 1);
+    }
+
+    void textIsLatin1WithQuestionMarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("umlaut") << QString::fromUtf8("Grüße") << QByteArray("Gr\xfc\xdf" "e");
+        QTest::newRow("outside latin-1") << QString::fromUtf8("\u20ac and \u6f22") << QByteArray("? and ?");
+        QTest::newRow("line break kept") << QString("a\nb") << QByteArray("a\nb");
+    }
+
+    void textIsLatin1WithQuestionMarks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        CMyLog log;
+        log.m_strFileName = "log_test.txt";
+        log.WriteString(text, true);
+        log.WriteString("after");
+        const QByteArray bytes = readAll(m_dir->path() + "/log/log_test.txt");
+        QVERIFY(bytes.contains("  --  " + expected + "\r\n"));
+        QVERIFY(bytes.endsWith("  --  after"));
+    }
+
+    void appendToMissingFileReportsAndCreates()
+    {
+        CMyLog log;
+        log.m_strFileName = "missing.txt";
+        const QString path = log.CreateLogDirectory() + "/missing.txt";
+        const QByteArray printed =
+            captureStdout(m_dir->path() + "/stdout.txt", [&] { log.WriteString("only entry"); });
+        QVERIFY2(printed.startsWith("Problem opening read file " + path.toLocal8Bit() + "\n"), printed.constData());
+        QVERIFY(QString::fromLatin1(readAll(path)).endsWith("  --  only entry"));
+        QCOMPARE(QString::fromLatin1(readAll(path)).count(kEntry), 1);
+    }
+
+    void unwritableFileReportsAndGoesOn()
+    {
+        // A folder where the log file should be: no user, root included, can open it as a file.
+        CMyLog log;
+        log.m_strFileName = "blocked.txt";
+        QVERIFY(QDir(log.CreateLogDirectory()).mkdir("blocked.txt"));
+        const QByteArray printed =
+            captureStdout(m_dir->path() + "/stdout.txt", [&] { log.WriteString("lost", true); });
+        QVERIFY2(printed.contains("Problem opening write file "), printed.constData());
+    }
+
+    void writersSharingAFileAppendInCallOrder()
+    {
+        CMyLog first;
+        CMyLog second;
+        first.m_strFileName = second.m_strFileName = "shared.txt";
+        first.WriteString("Init", true);
+        second.WriteString("two");
+        first.WriteString("three");
+        const QStringList entries =
+            QString::fromLatin1(readAll(m_dir->path() + "/log/shared.txt")).split(kEntry, Qt::SkipEmptyParts);
+        QCOMPARE(entries, QStringList({"Init", "two", "three"}));
+    }
+
+private:
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestMyLog)
+#include "tst_mylog.moc"
