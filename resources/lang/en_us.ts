@@ -4,8 +4,460 @@
 <context>
     <name>TrevolanMainWindow</name>
     <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
         <source>Settings</source>
         <translation>Settings</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>About Trevolan</source>
+        <translation>About Trevolan</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Path:</translation>
+    </message>
+    <message>
+        <source>Category-Properties</source>
+        <translation>Category-Properties</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>ready for download.</source>
+        <translation>ready for download.</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <source>Install ready.</source>
+        <translation>Installation completed.</translation>
+    </message>
+    <message>
+        <source>Reset ready.</source>
+        <translation>Reset completed.</translation>
+    </message>
+    <message>
+        <source>RemoveBackup ready.</source>
+        <translation>Remove backup files completed.</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>There are no new updates available.</source>
+        <translation>There are no new updates available.</translation>
+    </message>
+    <message>
+        <source>Download failed!</source>
+        <translation>Download failed!</translation>
+    </message>
+    <message>
+        <source>downloaded.</source>
+        <translation>downloaded.</translation>
+    </message>
+    <message>
+        <source>Download failed.</source>
+        <translation>Download failed.</translation>
+    </message>
+    <message>
+        <source>Failed to connect to Kestrova-Server.</source>
+        <translation>Failed to connect to Kestrova-Server.</translation>
+    </message>
+    <message>
+        <source>Run download.</source>
+        <translation>Run download...</translation>
+    </message>
+    <message>
+        <source>Run reset.</source>
+        <translation>Run reset...</translation>
+    </message>
+    <message>
+        <source>Run install.</source>
+        <translation>Run install...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Installation-File not found.</source>
+        <translation>Installation-File not found.</translation>
+    </message>
+    <message>
+        <source>Dataset-Filter</source>
+        <translation>Dataset-Filter</translation>
+    </message>
+    <message>
+        <source>Dataset:</source>
+        <translation>Dataset:</translation>
+    </message>
+    <message>
+        <source>The Product-Select-List ist empty.</source>
+        <translation>The Product-Select-List ist empty.</translation>
+    </message>
+    <message>
+        <source>Please select products for update.</source>
+        <translation>Please select products for update.</translation>
+    </message>
+    <message>
+        <source>Please select products for remove backup.</source>
+        <translation>Please select products for remove backup.</translation>
+    </message>
+    <message>
+        <source>Please select products for reset.</source>
+        <translation>Please select products for reset.</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Attention:</source>
+        <translation>Attention:</translation>
+    </message>
+    <message>
+        <source>Overwritten Navdata-Files.</source>
+        <translation>The installation of the update will overwrite the existing NAV-data. A safety copy will be made before the update is installed. By clicking on "Reset" you can restore the back up data.</translation>
+    </message>
+    <message>
+        <source>OverwriteAccept</source>
+        <translation>I have taken notice of the warning.</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Product-Dataset Reset</source>
+        <translation>Reset datasets</translation>
+    </message>
+    <message>
+        <source>Product-Dataset Update</source>
+        <translation>Update datasets</translation>
+    </message>
+    <message>
+        <source>auto update</source>
+        <translation>auto update</translation>
+    </message>
+    <message>
+        <source>run updater manually</source>
+        <translation>Run updater manually</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Datasets was found:</source>
+        <translation>Datasets was found:</translation>
+    </message>
+    <message>
+        <source>Install failed</source>
+        <translation>Install failed</translation>
+    </message>
+    <message>
+        <source>Install success</source>
+        <translation>Install success</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Download failed</translation>
+    </message>
+    <message>
+        <source>Download success</source>
+        <translation>Download success</translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation>not found</translation>
+    </message>
+    <message>
+        <source>select</source>
+        <translation>select</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>installed</translation>
+    </message>
+    <message>
+        <source>backup</source>
+        <translation>backup</translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation>Selected</translation>
+    </message>
+    <message>
+        <source>Restore Trevolan default settings</source>
+        <translation>Restore Trevolan default settings</translation>
+    </message>
+    <message>
+        <source>Reset Navdata-Files.</source>
+        <translation>By resetting the data, the cycle backup data of the selected products will be restored. The last installed cycle version will be overwritten during this process. If no cycle backup data for a selected product is found, the installed data will not be overwritten and will remain valid.</translation>
+    </message>
+    <message>
+        <source>Run update now</source>
+        <translation>Run update now</translation>
+    </message>
+    <message>
+        <source>create cycle backup data</source>
+        <translation>Create cycle backup data</translation>
+    </message>
+    <message>
+        <source>If you have a problem with Trevolan please read the manual</source>
+        <translation>If you have a problem with Trevolan please read the manual.</translation>
+    </message>
+    <message>
+        <source>Open manual</source>
+        <translation>Open manual</translation>
+    </message>
+    <message>
+        <source>LGPL-licensed components</source>
+        <translation>LGPL-licensed components</translation>
+    </message>
+    <message>
+        <source>The program includes the following components:</source>
+        <translation>The program includes the following components:</translation>
+    </message>
+    <message>
+        <source>End User License Agreement</source>
+        <translation>End User License Agreement</translation>
+    </message>
+    <message>
+        <source>Or visit our</source>
+        <translation>Or visit our Support Forum</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Commands</translation>
+    </message>
+    <message>
+        <source>remove backup files</source>
+        <translation>Remove backup files</translation>
+    </message>
+    <message>
+        <source>Email notification when a new version will be available</source>
+        <translation>Email notification when new version is available</translation>
+    </message>
+    <message>
+        <source>Show Product-Select-List</source>
+        <translation>Show Product-Select-List</translation>
+    </message>
+    <message>
+        <source>Hide Product-Select-List</source>
+        <translation>Hide Product-Select-List</translation>
+    </message>
+    <message>
+        <source>Product-Dataset RemoveBackup</source>
+        <translation>Remove backup cycle files</translation>
+    </message>
+    <message>
+        <source>RemoveBackup</source>
+        <translation>Remove backup</translation>
+    </message>
+    <message>
+        <source>Remove backup success</source>
+        <translation>Remove backup success</translation>
+    </message>
+    <message>
+        <source>Remove backup failed</source>
+        <translation>Remove backup failed</translation>
+    </message>
+    <message>
+        <source>for</source>
+        <translation>for</translation>
+    </message>
+    <message>
+        <source>RemoveBackup Navdata-Files.</source>
+        <translation>When you delete the backup files your cycle backup is removed completely.</translation>
+    </message>
+    <message>
+        <source>apply</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Login / Logout</source>
+        <translation>Login / Logout</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>successful</source>
+        <translation>successful</translation>
+    </message>
+    <message>
+        <source>Create backup info.</source>
+        <translation>When uninstalling Trevolan, the entire content of the Trevolan folder is deleted. You can save your local copy of the data sets in order to load them at a later time.</translation>
+    </message>
+    <message>
+        <source>Create backup</source>
+        <translation>Create backup</translation>
+    </message>
+    <message>
+        <source>Load backup</source>
+        <translation>Load backup</translation>
+    </message>
+    <message>
+        <source>Run create backup.</source>
+        <translation>Run create backup...</translation>
+    </message>
+    <message>
+        <source>Run load backup.</source>
+        <translation>Run load backup...</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>backup empty</source>
+        <translation>No datasets available.</translation>
+    </message>
+    <message>
+        <source>Legal warning.</source>
+        <translation>This program is protected by copyright world-wide. Copying or distributing it, in whole or in part, without a licence is forbidden and will be prosecuted.</translation>
+    </message>
+    <message>
+        <source>Trevolan</source>
+        <translation>Trevolan</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>X-Plane 10</source>
+        <translation>X-Plane 10</translation>
+    </message>
+    <message>
+        <source>X-Plane 11</source>
+        <translation>X-Plane 11</translation>
+    </message>
+    <message>
+        <source>Prepar3D v2</source>
+        <translation>Prepar3D v2</translation>
+    </message>
+    <message>
+        <source>Prepar3D v3</source>
+        <translation>Prepar3D v3</translation>
+    </message>
+    <message>
+        <source>Prepar3D v4</source>
+        <translation>Prepar3D v4</translation>
+    </message>
+    <message>
+        <source>FSX</source>
+        <translation>FSX</translation>
+    </message>
+    <message>
+        <source>FS2004</source>
+        <translation>FS2004</translation>
+    </message>
+    <message>
+        <source>Cycle:</source>
+        <translation>Cycle:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>Open Directory</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Trevolan Update</source>
+        <translation>Trevolan Update</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Run unzip.</source>
+        <translation>Run unzip...</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>not found new files</source>
+        <translation>not found new files</translation>
+    </message>
+    <message>
+        <source>Dataset: </source>
+        <translation>Dataset: </translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>Reset failed</source>
+        <translation>Reset failed</translation>
+    </message>
+    <message>
+        <source>Reset success</source>
+        <translation>Reset success</translation>
+    </message>
+    <message>
+        <source>Run RemoveBackup.</source>
+        <translation>Run RemoveBackup.</translation>
+    </message>
+    <message>
+        <source>Trevolan Update-Manager</source>
+        <translation>Trevolan Update-Manager</translation>
+    </message>
+    <message>
+        <source>AddOn-Dataset Update-Manager</source>
+        <translation>AddOn-Dataset Update-Manager</translation>
+    </message>
+    <message>
+        <source>The code signature of this bundle is not valid:</source>
+        <translation>The code signature of this bundle is not valid:</translation>
+    </message>
+    <message>
+        <source>The updater could not be started:</source>
+        <translation>The updater could not be started:</translation>
     </message>
 </context>
 </TS>
