@@ -1,0 +1,3 @@
+#include "CDataset.h"
+
+CDataset::CDataset(const QString& name) : m_strName(name) {}

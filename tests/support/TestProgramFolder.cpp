@@ -1,0 +1,42 @@
+#include "TestProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "Application.h"
+
+TestProgramFolder::TestProgramFolder() : m_strPreviousAppPath(Application::st_strAppPath)
+{
+    if (m_Dir.isValid())
+        Application::st_strAppPath = m_Dir.path();
+}
+
+TestProgramFolder::~TestProgramFolder()
+{
+    Application::st_strAppPath = m_strPreviousAppPath;
+}
+
+QString TestProgramFolder::filePath(const QString& relative) const
+{
+    return m_Dir.filePath(relative);
+}
+
+bool TestProgramFolder::write(const QString& relative, const QByteArray& bytes) const
+{
+    const QString target = filePath(relative);
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return false;
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+QByteArray TestProgramFolder::read(const QString& relative) const
+{
+    QFile file(filePath(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
