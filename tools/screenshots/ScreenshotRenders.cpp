@@ -1,0 +1,28 @@
+#include "ScreenshotRenders.h"
+
+#include "SampleDialog.h"
+#include "ScreenshotContext.h"
+#include "WidgetGallery.h"
+
+// The one list of renders. A new window or dialog gets one entry here: a name and a function that
+// builds it (with ctx.Model() where it needs the model), the way the program would before showing it.
+QList<ScreenshotRender> ScreenshotRenders()
+{
+    return {
+        {"dlgbase",
+         [](ScreenshotContext&) {
+             auto dialog = std::make_unique<SampleDialog>();
+             dialog->Init(nullptr, "Product-Dataset Update");
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+        {"dlgbase_large",
+         [](ScreenshotContext&) {
+             auto dialog = std::make_unique<SampleDialog>();
+             dialog->Init(nullptr, "Product-Dataset RemoveBackup");
+             dialog->resize(620, 420);
+             return std::unique_ptr<QWidget>(std::move(dialog));
+         }},
+        {"widget_gallery",
+         [](ScreenshotContext& ctx) { return std::unique_ptr<QWidget>(new WidgetGallery(ctx.Model())); }},
+    };
+}

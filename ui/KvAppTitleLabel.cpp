@@ -1,0 +1,11 @@
+#include "KvAppTitleLabel.h"
+
+#include "KvStyle.h"
+
+KvAppTitleLabel::KvAppTitleLabel(QWidget* parent) : QLabel(parent)
+{
+    KvStyle::SetWindowTextColor(this, QColor(255, 255, 255));
+    QFont font = KvStyle::AppFont(this, 15);
+    font.setItalic(true);
+    setFont(font);
+}

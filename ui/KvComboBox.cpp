@@ -1,0 +1,3 @@
+#include "KvComboBox.h"
+
+KvComboBox::KvComboBox(QWidget* parent) : QComboBox(parent) {}

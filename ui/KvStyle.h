@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+// The few font and colour rules that every styled widget applies once in its constructor.
+namespace KvStyle {
+
+// The point size of the font the widget has now (inherited from its parent, normally the application
+// font); widgets sized in pixels report their effective point size.
+int InheritedPointSize(const QWidget* widget);
+
+// The widget's current font with the application font's family and the inherited size + `delta`.
+QFont AppFont(const QWidget* widget, int delta);
+
+// The widget's current font (its own family) with the inherited size + `delta`.
+QFont OwnFont(const QWidget* widget, int delta);
+
+// Sets the palette's window-text colour in every colour group.
+void SetWindowTextColor(QWidget* widget, const QColor& color);
+
+// The minimum height of a one-line text widget for a font of `pointSize`: one and a half times it.
+int LineHeightFor(int pointSize);
+
+} // namespace KvStyle
