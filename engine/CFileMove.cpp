@@ -1,0 +1,158 @@
+#include "CFileMove.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "CSafeRemove.h"
+
+namespace {
+const qint64 kCopyChunk = 1024 * 1024;
+
+QString systemError(int errorNumber)
+{
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+} // namespace
+
+CFileMove::EEntry CFileMove::Probe(const QString& path)
+{
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return EntryMissing;
+    return S_ISDIR(info.st_mode) ? EntryRealDir : EntryOther;
+}
+
+bool CFileMove::Exists(const QString& path)
+{
+    return Probe(path) != EntryMissing;
+}
+
+bool CFileMove::IsRealDir(const QString& path)
+{
+    return Probe(path) == EntryRealDir;
+}
+
+bool CFileMove::RenameEntry(const QString& source, const QString& target, int* errorNumber)
+{
+    // rename(2) neither follows a link at either end nor leaves a half state behind.
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    *errorNumber = errno;
+    return false;
+}
+
+bool CFileMove::MoveFile(const QString& source, const QString& target, bool replace, QString* error)
+{
+    error->clear();
+    const EEntry atTarget = Probe(target);
+    if (atTarget == EntryRealDir) {
+        *error = "a folder of that name is in the way";
+        return false;
+    }
+    if (!replace && atTarget != EntryMissing) {
+        *error = "the target already exists";
+        return false;
+    }
+    int errorNumber = 0;
+    if (RenameEntry(source, target, &errorNumber))
+        return true;
+    if (errorNumber != EXDEV) {
+        *error = systemError(errorNumber);
+        return false;
+    }
+
+    // Another filesystem: copy beside the target, put the copy in place in one step, then drop the source.
+    if (QFileInfo(source).isSymLink() || !QFileInfo(source).isFile()) {
+        *error = "only regular files are copied between filesystems";
+        return false;
+    }
+    QString temporary;
+    if (!CopyToTemporary(source, QFileInfo(target).absolutePath(), &temporary, error))
+        return false;
+    if (!replace && Exists(target)) {
+        QFile::remove(temporary);
+        *error = "the target already exists";
+        return false;
+    }
+    if (!RenameEntry(temporary, target, &errorNumber)) {
+        QFile::remove(temporary);
+        *error = systemError(errorNumber);
+        return false;
+    }
+    QFile sourceFile(source);
+    if (!sourceFile.remove())
+        *error = "moved, but the source could not be removed: " + sourceFile.errorString();
+    return true;
+}
+
+bool CFileMove::CopyReplace(const QString& source, const QString& target, QString* error)
+{
+    error->clear();
+    if (IsRealDir(target)) {
+        *error = "a folder of that name is in the way";
+        return false;
+    }
+    QString temporary;
+    if (!CopyToTemporary(source, QFileInfo(target).absolutePath(), &temporary, error))
+        return false;
+    int errorNumber = 0;
+    if (!RenameEntry(temporary, target, &errorNumber)) {
+        QFile::remove(temporary);
+        *error = systemError(errorNumber);
+        return false;
+    }
+    return true;
+}
+
+bool CFileMove::CopyToTemporary(const QString& source, const QString& targetFolder, QString* temporary,
+                                QString* error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = "cannot read: " + in.errorString();
+        return false;
+    }
+    // The temporary file is created new (never through an existing entry) in the target's folder.
+    QTemporaryFile out(targetFolder + "/.tvl_move_XXXXXX");
+    if (!out.open()) {
+        *error = "cannot write into " + targetFolder + ": " + out.errorString();
+        return false;
+    }
+    QByteArray chunk;
+    qint64 copied = 0;
+    while (!(chunk = in.read(kCopyChunk)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            *error = "cannot write: " + out.errorString();
+            return false;
+        }
+        copied += chunk.size();
+    }
+    if (in.error() != QFileDevice::NoError || copied != in.size() || !out.flush()) {
+        *error =
+            "copy incomplete: " + (in.error() != QFileDevice::NoError ? in.errorString() : out.errorString());
+        return false;
+    }
+    out.setPermissions(in.permissions());
+    out.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
+    out.setAutoRemove(false);
+    *temporary = out.fileName();
+    out.close();
+    return true;
+}
+
+bool CFileMove::RemoveFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile() && !info.isSymLink())
+        return false;
+    return CSafeRemove::RemoveRecursively(path);
+}

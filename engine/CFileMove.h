@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+// The file moves of the install, reset and remove-backup workers. A move is a rename where source
+// and target share a filesystem, and a checked copy into a temporary file beside the target, a
+// rename and a removal of the source where they do not. No operation follows a symbolic link at
+// the target: a link there is replaced or refused as the entry it is, never written through.
+class CFileMove
+{
+public:
+    // What is at a path, seen without following a link.
+    enum EEntry
+    {
+        EntryMissing,
+        EntryRealDir,
+        EntryOther
+    };
+    // One look at `path` (lstat): nothing, a real folder, or anything else (a file, a link, ...).
+    static EEntry Probe(const QString& path);
+
+    // True when anything (also a link pointing nowhere) is at `path`.
+    static bool Exists(const QString& path);
+    // True when `path` is a folder and not a symbolic link.
+    static bool IsRealDir(const QString& path);
+
+    // Moves the file or link at `source` to `target`. With `replace` a file or link at the target is
+    // replaced in one step (it stays as it was when the move fails); without it anything at the target
+    // refuses the move. A folder at the target is never replaced. On failure the source is unchanged,
+    // `error` says why and the result is false. A move that worked but could not remove the source
+    // of a copy returns true with a note in `error`.
+    static bool MoveFile(const QString& source, const QString& target, bool replace, QString* error);
+
+    // Replaces (or creates) `target` with a copy of the file `source`; the old target stays in place
+    // until the copy is complete. False with `error` set on failure.
+    static bool CopyReplace(const QString& source, const QString& target, QString* error);
+
+    // Deletes a folder with everything in it through the program's guarded delete; a link is
+    // removed itself, never what it points to. A regular file at `path` is left alone and gives
+    // false: a folder delete never takes a file. Nothing at `path`: true.
+    static bool RemoveFolder(const QString& path);
+
+private:
+    static bool RenameEntry(const QString& source, const QString& target, int* errorNumber);
+    static bool CopyToTemporary(const QString& source, const QString& targetFolder, QString* temporary,
+                                QString* error);
+};

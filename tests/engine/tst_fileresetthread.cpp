@@ -1,0 +1,211 @@
+#include <QDir>
+#include <QFile>
+#include <QScopedPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Application.h"
+#include "CProduct.h"
+#include "FileCopyThread.h"
+#include "FileResetThread.h"
+#include "FileWorkerFixture.h"
+
+using namespace fixture;
+
+namespace {
+const QString kBackup = "TVL_XP11_back";
+
+bool treeMentions(const QStringList& entries, const QString& part)
+{
+    for (const QString& entry : entries)
+        if (entry.contains(part))
+            return true;
+    return false;
+}
+} // namespace
+
+class TestFileResetThread : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void resetBringsFilesBack_data();
+    void resetBringsFilesBack();
+    void fileThatCannotMoveBackKeepsItsBackup();
+    void resultFollowsTheTargets_data();
+    void resultFollowsTheTargets();
+    void folderWithoutBackupEndsTheWalk();
+    void linksAreNotFollowed();
+
+private:
+    // Installs a data set of cycle 2402 with backup into m_strTarget.
+    void installWithBackup(CProduct& product);
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QString m_strSrc;
+    QString m_strTarget;
+};
+
+void TestFileResetThread::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
+    Application::st_strAppPath = m_dir->path() + "/app";
+    QDir().mkpath(Application::st_strAppPath);
+    m_strSrc = m_dir->path() + "/downloads/temp";
+    m_strTarget = m_dir->path() + "/X-Plane 11/Custom Data";
+}
+
+void TestFileResetThread::installWithBackup(CProduct& product)
+{
+    writeFile(m_strSrc + "/cycle_info.txt", cycleFile("2402", "1"));
+    writeFile(m_strSrc + "/earth_nav.dat", "nav new");
+    writeFile(m_strSrc + "/earth_fix.dat", "fix new");
+    writeFile(m_strSrc + "/CIFP/KJFK.dat", "kjfk new");
+    writeFile(m_strSrc + "/CIFP/EDDF.dat", "eddf new");
+    FileCopyThread installer;
+    installer.Init(&product, m_strSrc, true);
+    QVERIFY(runWorker(installer));
+    QVERIFY(installer.Succeeded());
+    QVERIFY(installer.m_bBackupDone);
+}
+
+void TestFileResetThread::resetBringsFilesBack_data()
+{
+    QTest::addColumn<bool>("knownCycle");
+    QTest::addColumn<QString>("cycleAfterReset");
+    QTest::newRow("installed cycle known") << true << "2401";
+    QTest::newRow("no cycle file before the install") << false << "unknown";
+}
+
+void TestFileResetThread::resetBringsFilesBack()
+{
+    QFETCH(bool, knownCycle);
+    QFETCH(QString, cycleAfterReset);
+    if (knownCycle)
+        writeFile(m_strTarget + "/cycle_info.txt", cycleFile("2401", "3"));
+    writeFile(m_strTarget + "/earth_nav.dat", "nav old");
+    writeFile(m_strTarget + "/earth_fix.dat", "fix old");
+    writeFile(m_strTarget + "/CIFP/KJFK.dat", "kjfk old");
+    CProduct product("Kestrova 737");
+    setUpProduct(product, m_strTarget);
+    installWithBackup(product);
+
+    FileResetThread worker;
+    worker.Init(&product);
+    QVERIFY(runWorker(worker));
+    QVERIFY(worker.m_bSuccess);
+    QCOMPARE(readFile(m_strTarget + "/earth_nav.dat"), QByteArray("nav old"));
+    QCOMPARE(readFile(m_strTarget + "/earth_fix.dat"), QByteArray("fix old"));
+    QCOMPARE(readFile(m_strTarget + "/CIFP/KJFK.dat"), QByteArray("kjfk old"));
+    QCOMPARE(readFile(m_strTarget + "/CIFP/EDDF.dat"), QByteArray("eddf new")); // added, not replaced
+    QVERIFY(!treeMentions(tree(m_strTarget), kBackup));
+    QCOMPARE(product.GetCycleVersion(), cycleAfterReset);
+}
+
+void TestFileResetThread::fileThatCannotMoveBackKeepsItsBackup()
+{
+    writeFile(m_strTarget + "/cycle_info.txt", cycleFile("2401", "3"));
+    writeFile(m_strTarget + "/earth_nav.dat", "nav old");
+    writeFile(m_strTarget + "/earth_fix.dat", "fix old");
+    writeFile(m_strTarget + "/CIFP/KJFK.dat", "kjfk old");
+    CProduct product("Kestrova 737");
+    setUpProduct(product, m_strTarget);
+    installWithBackup(product);
+    // After the install something made a folder where the backed-up file must return.
+    QVERIFY(QFile::remove(m_strTarget + "/earth_nav.dat"));
+    writeFile(m_strTarget + "/earth_nav.dat/inner.txt", "inner");
+
+    FileResetThread worker;
+    worker.Init(&product);
+    QVERIFY(runWorker(worker));
+    QVERIFY(!worker.m_bSuccess);
+    QCOMPARE(worker.m_FailedFiles, QStringList{m_strTarget + "/earth_nav.dat"});
+    QCOMPARE(readFile(m_strTarget + "/" + kBackup + "/earth_nav.dat"), QByteArray("nav old"));
+    QCOMPARE(tree(m_strTarget + "/" + kBackup), (QStringList{"_V_2401_R_3/", "earth_nav.dat"}));
+    QCOMPARE(readFile(m_strTarget + "/earth_nav.dat/inner.txt"), QByteArray("inner"));
+    QCOMPARE(readFile(m_strTarget + "/earth_fix.dat"), QByteArray("fix old"));
+    QCOMPARE(readFile(m_strTarget + "/cycle_info.txt"), cycleFile("2401", "3"));
+    QCOMPARE(readFile(m_strTarget + "/CIFP/KJFK.dat"), QByteArray("kjfk old"));
+    QVERIFY(!QFile::exists(m_strTarget + "/CIFP/" + kBackup));
+    const QString log = QString::fromLatin1(readFile(Application::st_strAppPath + "/log/log_freset.txt"));
+    QVERIFY2(log.contains("!!ERROR backup folder kept: " + m_strTarget + "/" + kBackup), qPrintable(log));
+}
+
+void TestFileResetThread::resultFollowsTheTargets_data()
+{
+    QTest::addColumn<QString>("targets"); // R resolved, U unresolved, in order
+    QTest::addColumn<bool>("success");
+    QTest::newRow("all resolved") << "RR" << true;
+    QTest::newRow("the last unresolved") << "RU" << false;
+    QTest::newRow("the first unresolved") << "UR" << true;
+    QTest::newRow("no targets") << "" << true;
+}
+
+void TestFileResetThread::resultFollowsTheTargets()
+{
+    QFETCH(QString, targets);
+    QFETCH(bool, success);
+    CProduct product("Kestrova 737");
+    product.m_strDataset = "XP11";
+    for (int i = 0; i < targets.size(); ++i) {
+        CInstallPath path;
+        path.m_strInstallPath = QString("$SimPath/T%1").arg(i);
+        if (targets.at(i) == 'R') {
+            path.m_strRealPath = m_dir->path() + QString("/T%1").arg(i);
+            writeFile(path.m_strRealPath + "/" + kBackup + "/a.dat", "old");
+            writeFile(path.m_strRealPath + "/a.dat", "new");
+        }
+        product.m_InstallPaths << path;
+    }
+    FileResetThread worker;
+    worker.Init(&product);
+    QVERIFY(runWorker(worker));
+    QCOMPARE(worker.m_bSuccess, success);
+    for (const CInstallPath& path : qAsConst(product.m_InstallPaths))
+        if (!path.m_strRealPath.isEmpty())
+            QCOMPARE(tree(path.m_strRealPath), QStringList{"a.dat"});
+    if (targets.contains('U')) {
+        const QString log = QString::fromLatin1(readFile(Application::st_strAppPath + "/log/log_freset.txt"));
+        QVERIFY2(log.contains("!!ERROR not find install_path -$SimPath/T"), qPrintable(log));
+    }
+}
+
+void TestFileResetThread::folderWithoutBackupEndsTheWalk()
+{
+    writeFile(m_strTarget + "/earth_nav.dat", "nav new");
+    writeFile(m_strTarget + "/CIFP/KJFK.dat", "kjfk new");
+    writeFile(m_strTarget + "/CIFP/" + kBackup + "/KJFK.dat", "kjfk old");
+    CProduct product("Kestrova 737");
+    setUpProduct(product, m_strTarget);
+    FileResetThread worker;
+    worker.Init(&product);
+    QVERIFY(runWorker(worker));
+    QVERIFY(worker.m_bSuccess);
+    QCOMPARE(readFile(m_strTarget + "/CIFP/KJFK.dat"), QByteArray("kjfk new"));
+    QCOMPARE(readFile(m_strTarget + "/CIFP/" + kBackup + "/KJFK.dat"), QByteArray("kjfk old"));
+}
+
+void TestFileResetThread::linksAreNotFollowed()
+{
+    const QString outside = m_dir->path() + "/outside";
+    writeFile(outside + "/backup/earth_nav.dat", "from outside");
+    writeFile(outside + "/folder/" + kBackup + "/x.dat", "outside backup");
+    const QStringList outsideBefore = tree(outside);
+    writeFile(m_strTarget + "/earth_nav.dat", "nav new");
+    QVERIFY(QFile::link(outside + "/backup", m_strTarget + "/" + kBackup));
+    QVERIFY(QFile::link(outside + "/folder", m_strTarget + "/linked"));
+    CProduct product("Kestrova 737");
+    setUpProduct(product, m_strTarget);
+
+    FileResetThread worker;
+    worker.Init(&product);
+    QVERIFY(runWorker(worker));
+    QCOMPARE(tree(outside), outsideBefore);
+    QCOMPARE(readFile(m_strTarget + "/earth_nav.dat"), QByteArray("nav new"));
+    QVERIFY(QFileInfo(m_strTarget + "/" + kBackup).isSymLink());
+}
+
+QTEST_GUILESS_MAIN(TestFileResetThread)
+#include "tst_fileresetthread.moc"
