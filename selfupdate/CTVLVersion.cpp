@@ -1,0 +1,422 @@
+#include "CTVLVersion.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPair>
+#include <QQueue>
+#include <QThread>
+#include <QUrl>
+
+#include <cstdio>
+
+#include "Application.h"
+#include "CArchiveUtility.h"
+#include "CCodeSignature.h"
+#include "CDeployConfig.h"
+#include "CMessageBox.h"
+#include "CProduct.h"
+#include "CSafeRemove.h"
+#include "CSystemOpener.h"
+
+namespace {
+const char* const kDownloadFolder = "downloads";
+const char* const kStagingFolder = "update";
+const char* const kServerFolder = "/downloads/trevolan/";
+const char* const kNamePrefix = "KV_TREVOLAN_V";
+const char* const kPlatformSuffix = "_MAC";
+const char* const kUpdaterName = "tvl_au";
+const char* const kBundleExtension = ".app";
+// The version file is one short line; more than this is not a version file.
+constexpr qint64 kMaxVersionFileBytes = 64 * 1024;
+constexpr int kMaxVersionLength = 32;
+// unzip's exit codes from 2 on are errors (1 only warns, for instance of a skipped "../").
+constexpr int kFirstUnzipErrorCode = 2;
+} // namespace
+
+CTVLVersion::CTVLVersion(QObject* parent) : QObject(parent), m_strVersionFile("mac_version.txt")
+{
+    m_Log.m_strFileName = "log_tvlupdate.txt";
+    m_Log.WriteString("Init", true);
+}
+
+CTVLVersion::~CTVLVersion()
+{
+    DiscardProcess();
+}
+
+void CTVLVersion::Init(const QString& version)
+{
+    m_strVersion = version;
+    InitDownloadDirectory();
+    connect(&m_DownloadManager, &DownloadManager::SignalFinished, this, &CTVLVersion::downloadFinishedSlot);
+    connect(&m_DownloadManager, &DownloadManager::SignalChangePercent, this, &CTVLVersion::ChangePercentSlot);
+    connect(this, &CTVLVersion::SignalStopDownload, &m_DownloadManager, &DownloadManager::stopDownloadSlot);
+}
+
+void CTVLVersion::InitDownloadDirectory()
+{
+    const QString dir = Application::st_strAppPath + "/" + kDownloadFolder;
+    if (!QFileInfo(dir).isDir()) {
+        if (!QDir().mkpath(dir))
+            m_Log.WriteString("!!ERROR Cannot create " + dir);
+    } else {
+        removeDir(dir + "/" + kStagingFolder);
+        removeDir(dir + "/" + kUpdaterName + kBundleExtension);
+        const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo& file : files) {
+            if (!QFile::remove(file.absoluteFilePath()))
+                m_Log.WriteString("!!WARNING Cannot delete " + file.absoluteFilePath());
+        }
+    }
+    m_strDownloadDir = dir;
+    m_Log.WriteString("Download directory " + m_strDownloadDir);
+}
+
+QString CTVLVersion::ServerFileUrl(const QString& fileName) const
+{
+    return CDeployConfig::UpdateServerBaseUrl().trimmed() + kServerFolder + fileName;
+}
+
+QString CTVLVersion::StagingDir() const
+{
+    return m_strDownloadDir + "/" + kStagingFolder;
+}
+
+void CTVLVersion::ClearNewVersion()
+{
+    m_strNewVersion.clear();
+    m_strZipFileName.clear();
+    m_strInstFileName.clear();
+    m_strUnzipDirName.clear();
+}
+
+void CTVLVersion::SearchForNewVersion(bool bAuto)
+{
+    m_bAutoSearch = bAuto;
+    ClearNewVersion();
+    m_strError.clear();
+    m_Log.WriteString(QString("-- Search for a new program version") + (bAuto ? " (automatic)" : ""));
+    m_DownloadManager.DownloadFile(QUrl(ServerFileUrl(m_strVersionFile)), true, m_strDownloadDir);
+}
+
+bool CTVLVersion::NewTVLVersionAvailable() const
+{
+    if (m_strNewVersion.isEmpty() || m_strVersion.isEmpty())
+        return false;
+    return qstrcmp(m_strNewVersion.toLatin1(), m_strVersion.toLatin1()) > 0;
+}
+
+bool CTVLVersion::ShowTVLDownloadDlg() const
+{
+    return !m_bAutoSearch || NewTVLVersionAvailable();
+}
+
+void CTVLVersion::DownloadNewTVLVersion()
+{
+    m_strError.clear();
+    if (m_strZipFileName.isEmpty()) {
+        // No version is known, so there is no archive to ask for.
+        m_Log.WriteString("!!ERROR No program version known for a download");
+        emit SignalDownloadError();
+        return;
+    }
+    m_Log.WriteString("-- Download " + m_strZipFileName);
+    m_DownloadManager.DownloadFile(QUrl(ServerFileUrl(m_strZipFileName)), true, m_strDownloadDir);
+    emit SignalNewTVLVersionStarted();
+}
+
+void CTVLVersion::StopDownload()
+{
+    emit SignalStopDownload();
+}
+
+void CTVLVersion::downloadFinishedSlot(QString urlDwnFileName, QString dwnFileName, QStringList errList,
+                                       QByteArray output)
+{
+    Q_UNUSED(output)
+    m_strError.clear();
+    for (const QString& error : qAsConst(errList))
+        m_strError += error + "\r\n";
+    const bool bFailed = !errList.isEmpty();
+
+    // A stopped transfer has no save file; its URL still tells what it was.
+    QString name = QFileInfo(dwnFileName).fileName();
+    if (name.isEmpty())
+        name = QFileInfo(urlDwnFileName).fileName();
+
+    if (name == m_strVersionFile) {
+        if (!bFailed) {
+            InitNewTVLVersion(dwnFileName);
+        } else {
+            // What a failed transfer saved is an error page or a part, never a version.
+            m_Log.WriteString("!!ERROR Version file not fetched");
+            if (!dwnFileName.isEmpty())
+                QFile::remove(dwnFileName);
+        }
+        emit SignalDownloadVersionTXTFinish();
+        return;
+    }
+    if (!name.isEmpty() && name == m_strZipFileName) {
+        if (!bFailed) {
+            m_Log.WriteString("# Downloaded " + m_strZipFileName);
+            emit SignalNewTVLVersionDownloaded();
+            return;
+        }
+        m_Log.WriteString("!!ERROR Download failed " + m_strZipFileName);
+        QFile::remove(GetNewTVLVersionZipFilePath());
+    }
+    if (bFailed)
+        emit SignalDownloadError();
+}
+
+void CTVLVersion::InitNewTVLVersion(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QByteArray line =
+            "Problem opening read file " + path.toLocal8Bit() + file.errorString().toLocal8Bit() + "\n";
+        fputs(line.constData(), stderr);
+        return;
+    }
+    QByteArray content = file.read(kMaxVersionFileBytes);
+    file.close();
+    file.remove();
+    const int nul = content.indexOf('\0');
+    if (nul >= 0)
+        content.truncate(nul);
+    const QString version = QString::fromUtf8(content).trimmed();
+
+    if (!IsUsableVersionText(version)) {
+        // The text names the archive and the bundle: anything but letters and digits could lead
+        // the paths elsewhere.
+        m_Log.WriteString("!!WARNING The version file holds no usable version");
+        return;
+    }
+    m_strZipFileName = kNamePrefix + version + kPlatformSuffix + ".zip";
+    m_strInstFileName = kNamePrefix + version + kBundleExtension;
+    m_strUnzipDirName = kNamePrefix + version + kPlatformSuffix;
+    m_strNewVersion = DisplayVersion(version);
+    m_Log.WriteString("# Server version " + m_strNewVersion + ", running version " + m_strVersion);
+}
+
+QString CTVLVersion::DisplayVersion(const QString& version)
+{
+    QString display = version;
+    for (int position = 1; position < display.length(); position += 2)
+        display.insert(position, '.');
+    return display;
+}
+
+bool CTVLVersion::IsUsableVersionText(const QString& version)
+{
+    if (version.isEmpty() || version.length() > kMaxVersionLength)
+        return false;
+    for (const QChar c : version) {
+        const ushort u = c.unicode();
+        const bool bAsciiAlnum = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+        if (!bAsciiAlnum)
+            return false;
+    }
+    return true;
+}
+
+QString CTVLVersion::GetNewTVLVersionZipFilePath() const
+{
+    return Application::st_strAppPath + "/" + kDownloadFolder + "/" + m_strZipFileName;
+}
+
+QString CTVLVersion::GetNewTVLVersionInstFilePath() const
+{
+    return Application::st_strAppPath + "/" + kDownloadFolder + "/" + m_strInstFileName;
+}
+
+QString CTVLVersion::GetUpdaterFilePath() const
+{
+    QString path = m_strDownloadDir + "/" + kUpdaterName + kBundleExtension;
+    CProduct::ReplacePathCL(path);
+    return path;
+}
+
+void CTVLVersion::ChangePercentSlot(int percent)
+{
+    emit SignalChangePercent(percent);
+}
+
+bool CTVLVersion::InstallTrevolan()
+{
+    const QString zip = GetNewTVLVersionZipFilePath();
+    m_Log.WriteString("-- Install " + zip);
+    QStringList missing;
+    if (m_strZipFileName.isEmpty() || !QFileInfo(zip).isFile())
+        missing << "Missing file " + zip;
+    const QString unzip = CArchiveUtility::UnzipPath();
+    if (!CArchiveUtility::IsPresent())
+        missing << "Missing file " + CArchiveUtility::MissingPath();
+    else if (unzip.isEmpty())
+        missing << QStringLiteral("Missing file unzip");
+
+    // Whatever an earlier unpacking left is replaced by exactly what this archive holds.
+    if (!m_strInstFileName.isEmpty())
+        removeDir(GetNewTVLVersionInstFilePath());
+    removeDir(GetUpdaterFilePath());
+    removeDir(StagingDir());
+
+    if (!missing.isEmpty()) {
+        const QString text = missing.join('\n');
+        m_Log.WriteString("!!ERROR " + text);
+        CMessageBox::Critical(nullptr, "Error", text);
+        return false;
+    }
+
+    DiscardProcess();
+    m_pProcess = new QProcess(this);
+    connect(m_pProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &CTVLVersion::unzipProdRrocessFinishedSlot);
+    connect(m_pProcess, &QProcess::errorOccurred, this, &CTVLVersion::unzipProcessErrorSlot);
+    m_pProcess->setProgram(unzip);
+    // Unpacked into a folder of its own, so the archive can only ever add what is moved from there.
+    m_pProcess->setArguments({"-q", "-o", zip, "-d", StagingDir()});
+    m_pProcess->setStandardInputFile(QProcess::nullDevice());
+    m_pProcess->setStandardOutputFile(QProcess::nullDevice());
+    m_pProcess->start();
+    return true;
+}
+
+void CTVLVersion::StopInstall()
+{
+    if (m_pProcess && m_pProcess->state() != QProcess::NotRunning)
+        m_Log.WriteString("!!WARNING Unzip stopped");
+    DiscardProcess();
+}
+
+void CTVLVersion::DiscardProcess()
+{
+    if (!m_pProcess)
+        return;
+    // Disconnected first: a process ended on purpose must not report as a finished unpacking.
+    m_pProcess->disconnect(this);
+    m_pProcess->close();
+    m_pProcess->deleteLater();
+    m_pProcess = nullptr;
+}
+
+void CTVLVersion::unzipProcessErrorSlot(QProcess::ProcessError error)
+{
+    // A crash also ends in finished(); only a start failure has no finished() to follow.
+    if (error != QProcess::FailedToStart)
+        return;
+    m_Log.WriteString("!!Error UPDATE-RESULT == UNZIP FAILED TO START " + GetNewTVLVersionInstFilePath());
+    FinishUnzip();
+}
+
+void CTVLVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    if (exitStatus == QProcess::CrashExit) {
+        m_Log.WriteString("!!Error UPDATE-RESULT == UNZIP FAILED " + GetNewTVLVersionInstFilePath());
+        FinishUnzip();
+        return;
+    }
+    if (exitCode >= kFirstUnzipErrorCode) {
+        m_Log.WriteString("!!Error UPDATE-RESULT == UNZIP FAILED (exit code " + QString::number(exitCode) +
+                          ") " + GetNewTVLVersionInstFilePath());
+        FinishUnzip();
+        return;
+    }
+    const QString src = StagingDir() + "/" + m_strUnzipDirName;
+    if (!moveDirCentents(src, m_strDownloadDir))
+        m_Log.WriteString("!!ERROR Not every file was moved from " + src);
+    m_Log.WriteString(src + " - " + m_strDownloadDir);
+    FinishUnzip();
+}
+
+void CTVLVersion::FinishUnzip()
+{
+    if (!removeDir(StagingDir()))
+        m_Log.WriteString("!!WARNING Cannot delete " + StagingDir());
+    if (m_pProcess) {
+        m_pProcess->disconnect(this);
+        m_pProcess->deleteLater();
+        m_pProcess = nullptr;
+    }
+    emit SignalUnzipNewVersionFinished();
+}
+
+bool CTVLVersion::removeDir(const QString& dir)
+{
+    return CSafeRemove::RemoveRecursively(dir);
+}
+
+bool CTVLVersion::moveDirCentents(const QString& src, const QString& dst)
+{
+    bool bAllMoved = true;
+    QQueue<QPair<QString, QString>> pending;
+    pending.enqueue({src, dst});
+    while (!pending.isEmpty()) {
+        const QPair<QString, QString> pair = pending.dequeue();
+        const QFileInfo source(pair.first);
+        const QFileInfo target(pair.second);
+        if (!source.isDir() || source.isSymLink())
+            continue;
+        if (target.isSymLink() || (target.exists() && !target.isDir())) {
+            m_Log.WriteString("!!ERROR Not a folder: " + pair.second);
+            bAllMoved = false;
+            continue;
+        }
+        if (!target.exists() && !QDir().mkpath(pair.second)) {
+            m_Log.WriteString("!!ERROR Cannot create " + pair.second);
+            bAllMoved = false;
+            continue;
+        }
+        const QDir sourceDir(pair.first);
+        const QFileInfoList files = sourceDir.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+        for (const QFileInfo& file : files) {
+            const QString to = pair.second + "/" + file.fileName();
+            const QFileInfo existing(to);
+            if (existing.exists() || existing.isSymLink())
+                QFile::remove(to);
+            if (!QFile::rename(file.absoluteFilePath(), to)) {
+                m_Log.WriteString("!!ERROR Cannot move " + file.absoluteFilePath() + " to " + to);
+                bAllMoved = false;
+            }
+        }
+        const QStringList folders =
+            sourceDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+        for (const QString& folder : folders)
+            pending.enqueue({pair.first + "/" + folder, pair.second + "/" + folder});
+    }
+    return bAllMoved;
+}
+
+bool CTVLVersion::CheckSignature(const QString& bundle)
+{
+    QString problem;
+    if (CCodeSignature::VerifySameSigner(bundle, &problem))
+        return true;
+    m_Log.WriteString("!!ERROR Code signature check failed: " + bundle + " - " + problem);
+    CMessageBox::Critical(nullptr, "Error",
+                          translate("The code signature of this bundle is not valid:") + "\n" + bundle);
+    return false;
+}
+
+void CTVLVersion::StartInstallFileSlot()
+{
+    const QString updater = GetUpdaterFilePath();
+    if (m_strInstFileName.isEmpty())
+        return;
+    if (!CheckSignature(updater) || !CheckSignature(GetNewTVLVersionInstFilePath()))
+        return;
+
+    m_Log.WriteString("# " + CSystemOpener::ToolName() + " " + updater);
+    QString problem;
+    if (!CSystemOpener::Open(updater, &problem)) {
+        m_Log.WriteString("!!ERROR " + problem);
+        CMessageBox::Critical(nullptr, "Error",
+                              translate("The updater could not be started:") + "\n" + updater);
+        return;
+    }
+    m_bHandedOver = true;
+    QThread::msleep(100);
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include "CMyLog.h"
+#include "DownloadManager.h"
+#include "KvAtom.h"
+
+// The program's own update: fetches the one-line version file from the program download server,
+// tells whether a newer program exists, downloads the program archive, unpacks it with `unzip` into
+// the download folder and hands over to the updater bundle that came in it, after which the program
+// quits. The data model owns exactly one; the program update dialog drives download and installation.
+//
+// The server address comes from the deployment values (UpdateServerBaseUrl); nothing from the server
+// is trusted: the version text must be plain letters and digits before it names a file, no symbolic
+// link from the archive is installed, and both bundles must pass the code-signature check before
+// anything is started.
+class CTVLVersion : public QObject, public KvAtom
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(CTVLVersion)
+
+public:
+    explicit CTVLVersion(QObject* parent = nullptr);
+    ~CTVLVersion() override;
+
+    // Stores the running version, prepares the download folder (its plain files and the "update" and
+    // "tvl_au.app" folders are removed) and connects the download manager. Called once.
+    void Init(const QString& version);
+    // Fetches the version file; bAuto tells a search at program start from one started by the user.
+    // SignalDownloadVersionTXTFinish follows in every case.
+    void SearchForNewVersion(bool bAuto);
+    // True when both versions are known and the server's compares greater, byte by byte.
+    bool NewTVLVersionAvailable() const;
+    // True when the update dialog should open: always after a search by the user, otherwise only when
+    // a newer version exists.
+    bool ShowTVLDownloadDlg() const;
+    // Starts the archive download; SignalNewTVLVersionDownloaded or SignalDownloadError follows.
+    void DownloadNewTVLVersion();
+    // Aborts a running download.
+    void StopDownload();
+    // Starts unpacking the downloaded archive; SignalUnzipNewVersionFinished follows. False (after an
+    // error box listing what is missing) when the archive or the archive utility is missing, and
+    // then nothing follows.
+    bool InstallTrevolan();
+    // Ends a running unpacking; no SignalUnzipNewVersionFinished follows for it.
+    void StopInstall();
+
+    // downloads/<program archive>.
+    QString GetNewTVLVersionZipFilePath() const;
+    // downloads/<new program bundle>.
+    QString GetNewTVLVersionInstFilePath() const;
+    // downloads/tvl_au.app, the updater bundle.
+    QString GetUpdaterFilePath() const;
+
+    // Deletes a folder with all it holds, through the guarded delete. True when it is gone or was
+    // never there.
+    static bool removeDir(const QString& dir);
+    // Moves the files of src, folder by folder, into the same places below dst, replacing files of
+    // the same name. Names beginning with a dot and symbolic links are left behind, and no link in
+    // dst is written through. True when every file was moved.
+    bool moveDirCentents(const QString& src, const QString& dst);
+    // "1402" -> "1.4.0.2": a dot between every two characters.
+    static QString DisplayVersion(const QString& version);
+    // True when a version text may name files and URLs: 1 to 32 ASCII letters and digits.
+    static bool IsUsableVersionText(const QString& version);
+
+    QString m_strVersion;
+    QString m_strNewVersion;
+    QString m_strError;
+    DownloadManager m_DownloadManager;
+    QProcess* m_pProcess = nullptr;
+    QString m_strVersionFile;
+    QString m_strZipFileName;
+    QString m_strInstFileName;
+    QString m_strUnzipDirName;
+    QString m_strDownloadDir;
+    bool m_bAutoSearch = false;
+    CMyLog m_Log;
+    // Set once the updater has been opened and the event loop told to end: nothing new may start then.
+    bool m_bHandedOver = false;
+
+signals:
+    void SignalDownloadVersionTXTFinish();
+    void SignalNewTVLVersionDownloaded();
+    void SignalNewTVLVersionStarted();
+    void SignalDownloadError();
+    void SignalChangePercent(int percent);
+    void SignalStopDownload();
+    void SignalUnzipNewVersionFinished();
+
+public slots:
+    void downloadFinishedSlot(QString urlDwnFileName, QString dwnFileName, QStringList errList,
+                              QByteArray output);
+    void ChangePercentSlot(int percent);
+    void unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus);
+    // Checks the code signatures of the updater and the new program bundle, opens the updater and
+    // ends the event loop with 0. A failed check or an updater that cannot be opened is shown in an
+    // error box, and the program keeps running.
+    void StartInstallFileSlot();
+
+private:
+    void InitDownloadDirectory();
+    void InitNewTVLVersion(const QString& path);
+    void ClearNewVersion();
+    QString ServerFileUrl(const QString& fileName) const;
+    QString StagingDir() const;
+    void unzipProcessErrorSlot(QProcess::ProcessError error);
+    // Cleans the unpacking folder up and announces the end of the unpacking.
+    void FinishUnzip();
+    void DiscardProcess();
+    bool CheckSignature(const QString& bundle);
+};

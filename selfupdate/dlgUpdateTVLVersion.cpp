@@ -1,0 +1,283 @@
+#include "dlgUpdateTVLVersion.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "CDataModel.h"
+#include "CMessageBox.h"
+#include "CTVLVersion.h"
+#include "DownloadManager.h"
+#include "KvMessageLabel.h"
+#include "KvPushButton.h"
+
+namespace {
+constexpr int kStateNewVersion = 1;
+constexpr int kStateNothingNew = 2;
+constexpr int kStateNotFetched = 3;
+constexpr int kStateDownloading = 4;
+constexpr int kStateDownloaded = 5;
+constexpr int kStateDownloadFailed = 6;
+constexpr int kStateUnpacking = 7;
+constexpr int kStateUnpacked = 8;
+constexpr int kActionButtonWidth = 180;
+} // namespace
+
+dlgUpdateTVLVersion::dlgUpdateTVLVersion(QWidget* parent) : DlgBase(parent) {}
+
+dlgUpdateTVLVersion::~dlgUpdateTVLVersion() = default;
+
+void dlgUpdateTVLVersion::Init(CDataModel* model, const QString& title, CTVLVersion* pTVLVersion)
+{
+    m_sizeDlg = QSize(420, 180);
+    resize(m_sizeDlg);
+    m_nState = 0;
+    DlgBase::Init(model, title);
+    m_pTVLVersion = pTVLVersion;
+    InitCtrls();
+    InitSlots();
+}
+
+void dlgUpdateTVLVersion::InitCtrls()
+{
+    auto* content = new QGridLayout(m_pContentLabel);
+    content->setSpacing(0);
+    content->setContentsMargins(10, 10, 10, 10);
+    content->setRowStretch(0, 0);
+    content->setRowStretch(1, 1);
+    content->setRowStretch(2, 1);
+
+    m_pMessageLabel = new KvMessageLabel(m_pContentLabel);
+    content->addWidget(m_pMessageLabel, 0, 0, Qt::AlignCenter);
+
+    m_pProgressBar = new QProgressBar(m_pContentLabel);
+    m_pProgressBar->setValue(0);
+    m_pProgressBar->resize(m_pContentLabel->width() - 50, 16);
+    m_pProgressBar->setStyleSheet("border: 2px solid grey; border-radius: 5px; text-align: center;");
+    m_pProgressBar->hide();
+    content->addWidget(m_pProgressBar, 2, 0);
+
+    m_pDownloadButton = new KvPushButton(this);
+    m_pDownloadButton->setObjectName("downloadButton");
+    m_pDownloadButton->setMinimumWidth(kActionButtonWidth);
+    m_pDownloadButton->setEnabled(false);
+    m_pInstallButton = new KvPushButton(this);
+    m_pInstallButton->setObjectName("installButton");
+    m_pInstallButton->setMinimumWidth(kActionButtonWidth);
+    m_pInstallButton->setEnabled(false);
+    m_pInstallButton->hide();
+    m_pButtonLayout->addWidget(m_pDownloadButton, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    m_pButtonLayout->addWidget(m_pInstallButton, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    m_pOkButton->hide();
+    m_pOkButton->setEnabled(false);
+    retranslate();
+
+    if (m_pTVLVersion && m_pTVLVersion->NewTVLVersionAvailable())
+        m_nState = kStateNewVersion;
+    else if (!m_pTVLVersion || m_pTVLVersion->m_strError.isEmpty())
+        m_nState = kStateNothingNew;
+    else
+        m_nState = kStateNotFetched;
+    UpdateCtrls();
+}
+
+void dlgUpdateTVLVersion::InitSlots()
+{
+    connect(m_pDownloadButton, &QPushButton::clicked, this, &dlgUpdateTVLVersion::ClickedDownloadSlot);
+    connect(m_pInstallButton, &QPushButton::clicked, this, &dlgUpdateTVLVersion::ClickedInstallSlot);
+    if (m_pTVLVersion) {
+        connect(m_pTVLVersion, &CTVLVersion::SignalNewTVLVersionDownloaded, this,
+                &dlgUpdateTVLVersion::NewVersionDownloadedSlot);
+        connect(m_pTVLVersion, &CTVLVersion::SignalNewTVLVersionStarted, this,
+                &dlgUpdateTVLVersion::NewVersionStartedSlot);
+        connect(m_pTVLVersion, &CTVLVersion::SignalDownloadError, this,
+                &dlgUpdateTVLVersion::DownloadErrorSlot);
+        connect(m_pTVLVersion, &CTVLVersion::SignalChangePercent, this,
+                &dlgUpdateTVLVersion::ChangePercentSlot);
+        connect(m_pTVLVersion, &CTVLVersion::SignalUnzipNewVersionFinished, this,
+                &dlgUpdateTVLVersion::UnzipNewVersionFinishedSlot);
+        connect(this, &dlgUpdateTVLVersion::SignalStartInstallFile, m_pTVLVersion,
+                &CTVLVersion::StartInstallFileSlot);
+    }
+    if (m_pDataModel)
+        connect(m_pDataModel, &CDataModel::SignalCloseApplication, this,
+                &dlgUpdateTVLVersion::CloseApplicationSlot);
+}
+
+void dlgUpdateTVLVersion::retranslate()
+{
+    DlgBase::retranslate();
+    if (!m_pDownloadButton)
+        return;
+    m_pDownloadButton->setText(translate("Download"));
+    m_pInstallButton->setText(translate("Run update now"));
+    UpdateText();
+}
+
+void dlgUpdateTVLVersion::SetState(int nState)
+{
+    m_nState = nState;
+    UpdateCtrls();
+}
+
+void dlgUpdateTVLVersion::UpdateCtrls()
+{
+    m_pMessageLabel->setText(QString());
+    m_pMessageLabel->SetError(false);
+    switch (m_nState) {
+    case kStateNewVersion:
+        m_pDownloadButton->show();
+        m_pDownloadButton->setEnabled(true);
+        break;
+    case kStateDownloading:
+        m_pDownloadButton->setEnabled(false);
+        m_pProgressBar->setRange(0, 100);
+        m_pProgressBar->setValue(0);
+        m_pProgressBar->show();
+        break;
+    case kStateDownloaded:
+        m_pProgressBar->setRange(0, 100);
+        m_pDownloadButton->hide();
+        m_pInstallButton->show();
+        m_pInstallButton->setEnabled(true);
+        break;
+    case kStateDownloadFailed:
+        m_pProgressBar->setRange(0, 100);
+        m_pDownloadButton->show();
+        m_pDownloadButton->setEnabled(true);
+        m_pInstallButton->hide();
+        break;
+    case kStateUnpacking:
+        m_pProgressBar->setValue(0);
+        m_pProgressBar->setRange(0, 0);
+        m_pProgressBar->show();
+        m_pInstallButton->setEnabled(false);
+        break;
+    case kStateUnpacked:
+        m_pProgressBar->setRange(0, 100);
+        m_pProgressBar->setValue(100);
+        m_pInstallButton->setEnabled(false);
+        break;
+    default:
+        break;
+    }
+    UpdateText();
+}
+
+void dlgUpdateTVLVersion::UpdateText()
+{
+    const QString version = m_pTVLVersion ? m_pTVLVersion->m_strNewVersion : QString();
+    const bool bNetworkError = DownloadManager::stLastError != 0;
+    QString text;
+    bool bError = false;
+    switch (m_nState) {
+    case kStateNewVersion:
+        text = translate("Version") + " " + version + " " + translate("ready for download.");
+        break;
+    case kStateNothingNew:
+        text = translate("There are no new updates available.");
+        break;
+    case kStateNotFetched:
+        if (bNetworkError) {
+            text = translate("Failed to connect to Kestrova-Server.");
+            bError = true;
+        }
+        break;
+    case kStateDownloading:
+        text = translate("Run download.");
+        break;
+    case kStateDownloaded:
+        text = translate("Version") + " " + version + " " + translate("downloaded.");
+        break;
+    case kStateDownloadFailed:
+        text = translate("Download failed.");
+        if (bNetworkError) {
+            text = translate("Failed to connect to Kestrova-Server.");
+            bError = true;
+        }
+        break;
+    case kStateUnpacking:
+        text = translate("Run unzip.");
+        break;
+    default:
+        break;
+    }
+    m_pMessageLabel->SetError(bError);
+    m_pMessageLabel->setText(text);
+}
+
+void dlgUpdateTVLVersion::ClickedDownloadSlot()
+{
+    SetState(kStateDownloading);
+    if (m_pTVLVersion)
+        m_pTVLVersion->DownloadNewTVLVersion();
+}
+
+void dlgUpdateTVLVersion::NewVersionDownloadedSlot()
+{
+    SetState(kStateDownloaded);
+}
+
+void dlgUpdateTVLVersion::NewVersionStartedSlot() {}
+
+void dlgUpdateTVLVersion::DownloadErrorSlot()
+{
+    SetState(kStateDownloadFailed);
+}
+
+void dlgUpdateTVLVersion::ChangePercentSlot(int percent)
+{
+    m_pProgressBar->setValue(percent);
+}
+
+void dlgUpdateTVLVersion::ClickedInstallSlot()
+{
+    SetState(kStateUnpacking);
+    RunTrevolanInstall();
+}
+
+void dlgUpdateTVLVersion::RunTrevolanInstall()
+{
+    if (!m_pTVLVersion)
+        return;
+    const QString zip = m_pTVLVersion->GetNewTVLVersionZipFilePath();
+    if (!QFileInfo(zip).isFile()) {
+        ShowMissingFile(zip);
+        // Without the archive only a new download helps.
+        SetState(kStateDownloadFailed);
+        return;
+    }
+    // The engine has shown what keeps it from unpacking; the archive is still there to try again.
+    if (!m_pTVLVersion->InstallTrevolan())
+        SetState(kStateDownloaded);
+}
+
+void dlgUpdateTVLVersion::UnzipNewVersionFinishedSlot()
+{
+    SetState(kStateUnpacked);
+    const QString bundle = m_pTVLVersion->GetNewTVLVersionInstFilePath();
+    if (QFileInfo(bundle).isDir())
+        emit SignalStartInstallFile();
+    else
+        ShowMissingFile(bundle);
+}
+
+void dlgUpdateTVLVersion::ShowMissingFile(const QString& path)
+{
+    CMessageBox::Critical(nullptr, translate("Error"), translate("Installation-File not found.") + path);
+}
+
+void dlgUpdateTVLVersion::CloseDlg(bool bOkClicked)
+{
+    Q_UNUSED(bOkClicked)
+    if (!m_pTVLVersion)
+        return;
+    m_pTVLVersion->StopDownload();
+    m_pTVLVersion->StopInstall();
+}
+
+void dlgUpdateTVLVersion::CloseApplicationSlot()
+{
+    close();
+}

@@ -1,0 +1,352 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+#include "Application.h"
+#include "CMessageBox.h"
+#include "CTVLVersion.h"
+#include "DownloadManager.h"
+#include "KvMessageLabel.h"
+#include "KvPushButton.h"
+#include "ProgramLoop.h"
+#include "SelfUpdateFixture.h"
+#include "dlgUpdateTVLVersion.h"
+
+namespace {
+const int kWaitMs = SelfUpdateFixture::kWaitMs;
+const char* const kTitle = "Trevolan Update";
+} // namespace
+
+// The program update dialog, offscreen, against the vendor stand-in, with its message boxes recorded.
+class tst_DlgUpdateTVLVersion : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SelfUpdateFixture> m_pFixture;
+    std::unique_ptr<CTVLVersion> m_pEngine;
+    std::unique_ptr<dlgUpdateTVLVersion> m_pDialog;
+
+    // Fixture, engine at 1.4.0.2, the server offering `serverVersion` (with its archive), a search by
+    // the user, then the dialog as the model opens it.
+    bool Open(const QByteArray& serverVersion, QString* pWhy, bool bArchive = true)
+    {
+        m_pFixture = std::make_unique<SelfUpdateFixture>();
+        if (!m_pFixture->Setup(pWhy))
+            return false;
+        if (!m_pFixture->WriteVersionFile(serverVersion + "\n") ||
+            (bArchive && !m_pFixture->BuildArchive(QString::fromUtf8(serverVersion)))) {
+            *pWhy = "server files";
+            return false;
+        }
+        m_pEngine = std::make_unique<CTVLVersion>();
+        m_pEngine->Init("1.4.0.2");
+        return SearchAndOpen(pWhy);
+    }
+
+    bool SearchAndOpen(QString* pWhy)
+    {
+        QSignalSpy fetched(m_pEngine.get(), &CTVLVersion::SignalDownloadVersionTXTFinish);
+        m_pEngine->SearchForNewVersion(false);
+        if (!fetched.wait(kWaitMs)) {
+            *pWhy = "version file";
+            return false;
+        }
+        m_pDialog = std::make_unique<dlgUpdateTVLVersion>();
+        m_pDialog->Init(nullptr, kTitle, m_pEngine.get());
+        m_pDialog->show();
+        return true;
+    }
+
+    QString Text() const { return m_pDialog->m_pMessageLabel->text(); }
+    bool Usable(const KvPushButton* button) const { return button->isVisible() && button->isEnabled(); }
+
+    // Clicks Download and waits for the downloaded state.
+    bool Download()
+    {
+        QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);
+        return QTest::qWaitFor([this] { return m_pDialog->m_nState != 4; }, kWaitMs) &&
+               m_pDialog->m_nState == 5;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RegisterTrevolanResources();
+        Application::loadTranslations(QDir(":/lang"), "en_US");
+    }
+
+    void init() { CMessageBox::SetRecording(true); }
+
+    void cleanup()
+    {
+        m_pDialog.reset();
+        m_pEngine.reset();
+        m_pFixture.reset();
+        CMessageBox::SetRecording(false);
+        Application::setLanguage("en_US");
+    }
+
+    void layoutAndFirstState()
+    {
+        QString why;
+        QVERIFY2(Open("1410", &why), qPrintable(why));
+        QCOMPARE(m_pDialog->size(), QSize(420, 180));
+        QCOMPARE(m_pDialog->windowTitle(), QString(kTitle));
+        QCOMPARE(m_pDialog->m_nState, 1);
+        QCOMPARE(Text(), QString("Version 1.4.1.0 ready for download."));
+        QVERIFY(Usable(m_pDialog->m_pDownloadButton));
+        QCOMPARE(m_pDialog->m_pDownloadButton->text(), QString("Download"));
+        QVERIFY(m_pDialog->m_pDownloadButton->minimumWidth() >= 180);
+        QVERIFY(!m_pDialog->m_pInstallButton->isVisible());
+        QVERIFY(!m_pDialog->m_pProgressBar->isVisible());
+        QVERIFY(!m_pDialog->findChild<KvPushButton*>("okButton")->isVisible());
+    }
+
+    void nothingNewOffersNoAction()
+    {
+        QString why;
+        QVERIFY2(Open("1402", &why, false), qPrintable(why));
+        QCOMPARE(m_pDialog->m_nState, 2);
+        QCOMPARE(Text(), QString("There are no new updates available."));
+        QVERIFY(!m_pDialog->m_pDownloadButton->isEnabled());
+        QVERIFY(!Usable(m_pDialog->m_pInstallButton));
+
+        Application::setLanguage("de_DE");
+        QTRY_COMPARE(Text(), QString::fromUtf8("Es sind keine neuen Updates verfügbar."));
+        Application::setLanguage("en_US");
+        QTRY_COMPARE(Text(), QString("There are no new updates available."));
+
+        QSignalSpy closed(m_pDialog.get(), &DlgBase::SignalClose);
+        QTest::mouseClick(m_pDialog->findChild<KvPushButton*>("cancelButton"), Qt::LeftButton);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!m_pDialog->isVisible());
+    }
+
+    void serverUnreachableSaysSo()
+    {
+        m_pFixture = std::make_unique<SelfUpdateFixture>();
+        QString why;
+        QVERIFY2(m_pFixture->Setup(&why), qPrintable(why));
+        m_pFixture->m_Server.close();
+        m_pEngine = std::make_unique<CTVLVersion>();
+        m_pEngine->Init("1.4.0.2");
+        QVERIFY2(SearchAndOpen(&why), qPrintable(why));
+        QCOMPARE(m_pDialog->m_nState, 3);
+        QCOMPARE(Text(), QString("Failed to connect to Kestrova-Server."));
+        QVERIFY(!m_pDialog->m_pDownloadButton->isEnabled());
+    }
+
+    void downloadUnpackAndHandOver()
+    {
+        QString why;
+        QVERIFY2(Open("1410", &why), qPrintable(why));
+        QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);
+        QCOMPARE(m_pDialog->m_nState, 4);
+        QCOMPARE(Text(), QString("Run download..."));
+        QVERIFY(m_pDialog->m_pProgressBar->isVisible());
+        QVERIFY(!m_pDialog->m_pDownloadButton->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(m_pDialog->m_nState, 5, kWaitMs);
+        QCOMPARE(Text(), QString("Version 1.4.1.0 downloaded."));
+        QVERIFY(!m_pDialog->m_pDownloadButton->isVisible());
+        QVERIFY(Usable(m_pDialog->m_pInstallButton));
+        QCOMPARE(m_pDialog->m_pInstallButton->text(), QString("Run update now"));
+
+        // The click unpacks; the present bundle leads to the hand-over without another click.
+        const int rc = SelfUpdateFixture::RunApplicationLoop(
+            [this] { QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton); });
+        QCOMPARE(rc, 0);
+        QCOMPARE(m_pDialog->m_nState, 8);
+        QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 100);
+        QCOMPARE(m_pDialog->m_pProgressBar->value(), 100);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pFixture->OpenerRecord(),
+                                  (QStringList{"1", m_pEngine->GetUpdaterFilePath()}), kWaitMs);
+        QVERIFY(CMessageBox::Records().isEmpty());
+    }
+
+    void unpackingShowsBusyState()
+    {
+        QString why;
+        QVERIFY2(Open("1410", &why), qPrintable(why));
+        QVERIFY(Download());
+        const QString started = m_pFixture->m_WorkDir.path() + "/unzip-started";
+        QVERIFY(!m_pFixture->WriteTool("unzip", "#!/bin/sh\n: > '" + started.toUtf8() + "'\nexec sleep 60\n")
+                     .isEmpty());
+        QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
+        QCOMPARE(m_pDialog->m_nState, 7);
+        QCOMPARE(Text(), QString("Run unzip..."));
+        QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 0);
+        QVERIFY(!m_pDialog->m_pInstallButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), kWaitMs);
+
+        // Closing stops the unpacking; no box and no state change follow.
+        QPointer<QProcess> process = m_pEngine->m_pProcess;
+        QVERIFY(process);
+        QTest::mouseClick(m_pDialog->findChild<KvPushButton*>("cancelButton"), Qt::LeftButton);
+        QVERIFY(!m_pDialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), kWaitMs);
+        QTest::qWait(200);
+        QCOMPARE(m_pDialog->m_nState, 7);
+        QVERIFY(CMessageBox::Records().isEmpty());
+    }
+
+    void failedDownloadLeavesDownloadUsable()
+    {
+        QString why;
+        QVERIFY2(Open("1410", &why), qPrintable(why));
+        VendorFault fault;
+        fault.nStatus = 404;
+        fault.nTimes = 2; // the first attempt and its retry
+        m_pFixture->m_Server.setFault("/downloads/trevolan/KV_TREVOLAN_V1410_MAC.zip", fault);
+
+        QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pDialog->m_nState, 6, kWaitMs);
+        QCOMPARE(Text(), QString("Failed to connect to Kestrova-Server."));
+        QVERIFY(Usable(m_pDialog->m_pDownloadButton));
+        QVERIFY(!m_pDialog->m_pInstallButton->isVisible());
+
+        // The fault is used up: the second try succeeds.
+        QVERIFY(Download());
+        QVERIFY(Usable(m_pDialog->m_pInstallButton));
+    }
+
+    void missingBundleAfterUnpacking()
+    {
+        QString why;
+        QVERIFY2(Open("1410", &why, false), qPrintable(why));
+        ArchiveLayout layout;
+        layout.bProgramBundle = false;
+        QVERIFY(m_pFixture->BuildArchive("1410", layout));
+        QVERIFY(Download());
+
+        const int rc = SelfUpdateFixture::RunApplicationLoop([this] {
+            QObject::connect(m_pEngine.get(), &CTVLVersion::SignalUnzipNewVersionFinished, m_pDialog.get(),
+                             [] { SelfUpdateFixture::EndIfStillRunning(); });
+            QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
+        });
+        QCOMPARE(rc, int(SelfUpdateFixture::kStillRunning));
+        QCOMPARE(m_pDialog->m_nState, 8);
+        QVERIFY(!m_pDialog->m_pInstallButton->isEnabled());
+        QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 100);
+        const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().title, QString("Error"));
+        QCOMPARE(boxes.first().icon, QMessageBox::Critical);
+        QCOMPARE(boxes.first().text,
+                 "Installation-File not found." + m_pEngine->GetNewTVLVersionInstFilePath());
+        QVERIFY(!QFileInfo::exists(m_pFixture->OpenerRecordPath()));
+        QVERIFY(m_pFixture->VerifierRecord().isEmpty());
+    }
+
+    void failingUnzipEndsWithTheMissingFileMessage_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::newRow("crashes") << QByteArray("#!/bin/sh\nkill -SEGV $$\n");
+        QTest::newRow("cannot start") << QByteArray("#!/nonexistent/interpreter\n");
+        QTest::newRow("error exit") << QByteArray("#!/bin/sh\nexit 3\n");
+    }
+
+    void failingUnzipEndsWithTheMissingFileMessage()
+    {
+        QFETCH(QByteArray, script);
+        QString why;
+        QVERIFY2(Open("1410", &why), qPrintable(why));
+        QVERIFY(Download());
+        QVERIFY(!m_pFixture->WriteTool("unzip", script).isEmpty());
+
+        QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pDialog->m_nState, 8, kWaitMs);
+        QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 100);
+        const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text,
+                 "Installation-File not found." + m_pEngine->GetNewTVLVersionInstFilePath());
+        QVERIFY(!QFileInfo::exists(m_pFixture->OpenerRecordPath()));
+    }
+
+    void failedSignatureCheckStartsNothing()
+    {
+        QString why;
+        QVERIFY2(Open("1410", &why, false), qPrintable(why));
+        ArchiveLayout layout;
+        layout.strUpdaterIdentity = "Someone Else";
+        QVERIFY(m_pFixture->BuildArchive("1410", layout));
+        QVERIFY(Download());
+
+        const int rc = SelfUpdateFixture::RunApplicationLoop([this] {
+            QObject::connect(m_pEngine.get(), &CTVLVersion::SignalUnzipNewVersionFinished, m_pDialog.get(),
+                             [] { SelfUpdateFixture::EndIfStillRunning(); });
+            QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
+        });
+        QCOMPARE(rc, int(SelfUpdateFixture::kStillRunning));
+        const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.first().text.endsWith(m_pEngine->GetUpdaterFilePath()));
+        QVERIFY(!QFileInfo::exists(m_pFixture->OpenerRecordPath()));
+        QVERIFY(m_pDialog->isVisible());
+    }
+
+    void missingArchiveAtInstall()
+    {
+        QString why;
+        QVERIFY2(Open("1410", &why), qPrintable(why));
+        QVERIFY(Download());
+        QVERIFY(QFile::remove(m_pEngine->GetNewTVLVersionZipFilePath()));
+
+        QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
+        const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text,
+                 "Installation-File not found." + m_pEngine->GetNewTVLVersionZipFilePath());
+        // Not left busy: a new download can fetch the archive again.
+        QCOMPARE(m_pDialog->m_nState, 6);
+        QVERIFY(Usable(m_pDialog->m_pDownloadButton));
+    }
+
+    void missingArchiveUtilityKeepsInstallUsable()
+    {
+        QString why;
+        QVERIFY2(Open("1410", &why), qPrintable(why));
+        QVERIFY(Download());
+        m_pFixture->UseOnlyToolsPath();
+
+        QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
+        const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, QString("Missing file unzip"));
+        QCOMPARE(m_pDialog->m_nState, 5);
+        QVERIFY(Usable(m_pDialog->m_pInstallButton));
+    }
+
+    void closingDuringDownloadStopsIt()
+    {
+        QString why;
+        QVERIFY2(Open("1410", &why, false), qPrintable(why));
+        QVERIFY(m_pFixture->WriteServerFile("KV_TREVOLAN_V1410_MAC.zip", QByteArray(2 * 1024 * 1024, 'p')));
+        VendorFault slow;
+        slow.nChunkDelayMs = 50;
+        slow.nChunkBytes = 4096;
+        m_pFixture->m_Server.setFault("/downloads/trevolan/KV_TREVOLAN_V1410_MAC.zip", slow);
+
+        QSignalSpy percent(m_pEngine.get(), &CTVLVersion::SignalChangePercent);
+        QSignalSpy downloaded(m_pEngine.get(), &CTVLVersion::SignalNewTVLVersionDownloaded);
+        QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);
+        QVERIFY(percent.wait(kWaitMs));
+        QVERIFY(m_pEngine->m_DownloadManager.isBusy());
+
+        m_pDialog->findChild<QWidget*>()->setFocus();
+        QTest::keyClick(m_pDialog.get(), Qt::Key_Escape);
+        QVERIFY(!m_pDialog->isVisible());
+        QVERIFY(!m_pEngine->m_DownloadManager.isBusy());
+        QTest::qWait(200);
+        QCOMPARE(downloaded.count(), 0);
+        QVERIFY(!QFileInfo::exists(m_pEngine->GetNewTVLVersionZipFilePath()));
+    }
+};
+
+QTEST_MAIN(tst_DlgUpdateTVLVersion)
+#include "tst_dlgupdatetvlversion.moc"
