@@ -1,0 +1,657 @@
+#include <QDir>
+#include <QFile>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "Application.h"
+#include "CDeployConfig.h"
+#include "DownloadManager.h"
+#include "TextProgressBar.h"
+#include "VendorServer.h"
+
+namespace {
+const QByteArray kCredentials = "kestrovau:Pa55w0rd";
+const QString kArchivePath = "/trevolan/1801/XP11.zip";
+const QString kListPath = "/trevolan/versionList.txt";
+const int kWaitMs = 15000;
+
+// One SignalFinished, unpacked.
+struct Finished
+{
+    QString strUrlPath;
+    QString strSaved;
+    QStringList errors;
+    QByteArray baOutput;
+};
+
+Finished finishedAt(const QSignalSpy& spy, int index)
+{
+    const QList<QVariant> args = spy.at(index);
+    return {args.at(0).toString(), args.at(1).toString(), args.at(2).toStringList(),
+            args.at(3).toByteArray()};
+}
+
+QByteArray patternBytes(int size, char seed)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = char((i * 31 + seed) & 0xff);
+    return data;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+} // namespace
+
+class tst_DownloadManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void savesBodyToFile();
+    void keepsBodyInMemoryOnly();
+    void savePathRule_data();
+    void savePathRule();
+    void deletesExistingFileBeforeRequest_data();
+    void deletesExistingFileBeforeRequest();
+    void sendsFormPostWithBasicHeader_data();
+    void sendsFormPostWithBasicHeader();
+    void failuresAreRetriedOnceAndReported_data();
+    void failuresAreRetriedOnceAndReported();
+    void httpsFailureIsRetriedOverHttp();
+    void saveFileThatCannotBeOpenedEndsAtOnce();
+    void failedWriteIsReported();
+    void userAbortKeepsPartialFile();
+    void stopWhileIdleReportsNothing();
+    void abandonedTransferNeverReports();
+    void receiverMayStartNextTransferFromSignal();
+    void unknownLengthKeepsLastPercent();
+    void savedBodyOutputIsBounded();
+    void logHoldsNoSecret();
+    void notificationScriptAnswers_data();
+    void notificationScriptAnswers();
+    void progressBarPercent();
+
+private:
+    void writeDeployIni(const QString& baseUrl, const QByteArray& credentials);
+    void addFile(const QString& requestPath, const QByteArray& content);
+    Finished download(DownloadManager& manager, const QString& path, bool saveToFile,
+                      const QByteArray& body = QByteArray());
+    QUrl dataUrl(const QString& path) const;
+    QString downloadDir() const { return m_pAppDir->path() + "/downloads"; }
+
+    std::unique_ptr<QTemporaryDir> m_pAppDir;
+    std::unique_ptr<QTemporaryDir> m_pServerRoot;
+    std::unique_ptr<VendorServer> m_pServer;
+    QByteArray m_baArchive;
+};
+
+void tst_DownloadManager::init()
+{
+    m_pAppDir = std::make_unique<QTemporaryDir>();
+    m_pServerRoot = std::make_unique<QTemporaryDir>();
+    QVERIFY2(m_pAppDir->isValid(), qPrintable(m_pAppDir->errorString()));
+    QVERIFY2(m_pServerRoot->isValid(), qPrintable(m_pServerRoot->errorString()));
+    Application::st_strAppPath = m_pAppDir->path();
+    QVERIFY(QDir(m_pAppDir->path()).mkpath("bin"));
+    QVERIFY(QDir(m_pAppDir->path()).mkpath("downloads"));
+
+    m_pServer = std::make_unique<VendorServer>();
+    QVERIFY2(m_pServer->listen(), qPrintable(m_pServer->errorString()));
+    m_pServer->setRoot(m_pServerRoot->path());
+    m_pServer->setCredentials(kCredentials);
+    writeDeployIni(m_pServer->baseUrl().toString(), kCredentials);
+
+    m_baArchive = patternBytes(100 * 1000, 7);
+    addFile(kArchivePath, m_baArchive);
+    addFile(kListPath, "Revision: 2\n1801\n");
+    DownloadManager::stLastError = 0;
+}
+
+void tst_DownloadManager::cleanup()
+{
+    m_pServer.reset();
+    m_pServerRoot.reset();
+    m_pAppDir.reset();
+}
+
+void tst_DownloadManager::writeDeployIni(const QString& baseUrl, const QByteArray& credentials)
+{
+    QSettings ini(CDeployConfig::FilePath(), QSettings::IniFormat);
+    ini.setValue("DataServerBaseUrl", baseUrl);
+    ini.setValue("ServerCredentials", QString::fromLatin1(credentials));
+    ini.sync();
+    QCOMPARE(ini.status(), QSettings::NoError);
+}
+
+void tst_DownloadManager::addFile(const QString& requestPath, const QByteArray& content)
+{
+    const QString path = m_pServerRoot->path() + requestPath;
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    QCOMPARE(file.write(content), qint64(content.size()));
+}
+
+QUrl tst_DownloadManager::dataUrl(const QString& path) const
+{
+    return QUrl(CDeployConfig::DataServerBaseUrl() + path);
+}
+
+// Runs one transfer with the deployed credential, as the engines do, and waits for its end.
+Finished tst_DownloadManager::download(DownloadManager& manager, const QString& path, bool saveToFile,
+                                       const QByteArray& body)
+{
+    QSignalSpy finished(&manager, &DownloadManager::SignalFinished);
+    manager.m_baCredentials = CDeployConfig::ServerCredentials().toUtf8();
+    manager.m_baPostData = body;
+    manager.DownloadFile(dataUrl(path), saveToFile, downloadDir());
+    if (finished.isEmpty())
+        finished.wait(kWaitMs);
+    if (finished.count() != 1) {
+        qWarning("expected one SignalFinished, got %d", int(finished.count()));
+        return Finished();
+    }
+    return finishedAt(finished, 0);
+}
+
+void tst_DownloadManager::savesBodyToFile()
+{
+    DownloadManager manager;
+    const Finished result = download(manager, kArchivePath, true);
+
+    QCOMPARE(result.errors, QStringList());
+    QCOMPARE(result.strUrlPath, kArchivePath);
+    QCOMPARE(result.strSaved, downloadDir() + "/XP11.zip");
+    QCOMPARE(readAll(result.strSaved), m_baArchive);
+    QCOMPARE(result.baOutput, m_baArchive);
+    QCOMPARE(DownloadManager::stLastError, 0);
+    QVERIFY(manager.m_baCredentials.isEmpty());
+    QVERIFY(manager.m_baPostData.isEmpty());
+    QVERIFY(!manager.isBusy());
+    QCOMPARE(m_pServer->requests().size(), 1);
+}
+
+void tst_DownloadManager::keepsBodyInMemoryOnly()
+{
+    DownloadManager manager;
+    const Finished result = download(manager, kListPath, false);
+
+    QCOMPARE(result.errors, QStringList());
+    QCOMPARE(result.strSaved, downloadDir() + "/versionList.txt");
+    QCOMPARE(result.baOutput, QByteArray("Revision: 2\n1801\n"));
+    QVERIFY(!QFile::exists(result.strSaved));
+}
+
+void tst_DownloadManager::savePathRule_data()
+{
+    QTest::addColumn<QString>("requestPath");
+    QTest::addColumn<QString>("savedName");
+
+    QTest::newRow("file name of the path") << kArchivePath << "XP11.zip";
+    QTest::newRow("path ending in a slash") << "/trevolan/1801/"
+                                            << "download";
+    QTest::newRow("encoded blank decoded") << "/trevolan/1801/My%20Set.zip"
+                                           << "My Set.zip";
+}
+
+void tst_DownloadManager::savePathRule()
+{
+    QFETCH(QString, requestPath);
+    QFETCH(QString, savedName);
+    addFile("/trevolan/1801/My Set.zip", "set");
+
+    DownloadManager manager;
+    const Finished result = download(manager, requestPath, true);
+
+    QCOMPARE(result.strSaved, downloadDir() + "/" + savedName);
+    QVERIFY(QFile::exists(result.strSaved));
+    QCOMPARE(result.strUrlPath, QUrl(requestPath).path(QUrl::FullyDecoded));
+}
+
+void tst_DownloadManager::deletesExistingFileBeforeRequest_data()
+{
+    QTest::addColumn<bool>("saveToFile");
+    QTest::newRow("saved to file") << true;
+    QTest::newRow("kept in memory") << false;
+}
+
+void tst_DownloadManager::deletesExistingFileBeforeRequest()
+{
+    QFETCH(bool, saveToFile);
+    const QString savePath = downloadDir() + "/versionList.txt";
+    {
+        QFile old(savePath);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older and much longer version list\n1712\n1712\n1712\n");
+    }
+    // When the request arrives, the old file must already be gone (or be the new, empty save file).
+    qint64 sizeAtRequest = -2;
+    connect(m_pServer.get(), &VendorServer::SignalRequestAnswered, this,
+            [&] { sizeAtRequest = QFile::exists(savePath) ? QFileInfo(savePath).size() : -1; });
+
+    DownloadManager manager;
+    const Finished result = download(manager, kListPath, saveToFile);
+
+    QCOMPARE(result.errors, QStringList());
+    QCOMPARE(sizeAtRequest, saveToFile ? qint64(0) : qint64(-1));
+    if (saveToFile)
+        QCOMPARE(readAll(savePath), QByteArray("Revision: 2\n1801\n"));
+    else
+        QVERIFY(!QFile::exists(savePath));
+}
+
+void tst_DownloadManager::sendsFormPostWithBasicHeader_data()
+{
+    QTest::addColumn<QByteArray>("credentials");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("headerLine");
+
+    QTest::newRow("deployed credential, empty body")
+        << kCredentials << QByteArray()
+        << QByteArray("Authorization: Basic " + kCredentials.toBase64() + "\r\n");
+    QTest::newRow("empty credential sends Basic and a blank")
+        << QByteArray() << QByteArray("http://x/registration/tvl_nl.php?sPath=1&sEmail=a%40b.de&sNews=1")
+        << QByteArray("Authorization: Basic \r\n");
+    QTest::newRow("form body with UTF-8")
+        << kCredentials << QByteArray("a=1&b=%C3%BC&c=\xc3\xa4")
+        << QByteArray("Authorization: Basic " + kCredentials.toBase64() + "\r\n");
+}
+
+void tst_DownloadManager::sendsFormPostWithBasicHeader()
+{
+    QFETCH(QByteArray, credentials);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, headerLine);
+    m_pServer->setCredentials(credentials);
+    writeDeployIni(m_pServer->baseUrl().toString(), credentials);
+
+    DownloadManager manager;
+    const Finished result = download(manager, kListPath, true, body);
+    QCOMPARE(result.errors, QStringList());
+
+    QCOMPARE(m_pServer->requests().size(), 1);
+    const VendorRequest request = m_pServer->requests().first();
+    QCOMPARE(request.baMethod, QByteArray("POST"));
+    QCOMPARE(request.strPath, kListPath);
+    QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded;charset=UTF-8"));
+    QCOMPARE(request.baBody, body);
+    QCOMPARE(request.header("Content-Length"), QByteArray::number(body.size()));
+    QVERIFY2(("\r\n" + request.baRawHeaders).contains("\r\n" + headerLine), request.baRawHeaders.constData());
+}
+
+void tst_DownloadManager::failuresAreRetriedOnceAndReported_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("wrongCredential");
+    QTest::addColumn<bool>("serverDown");
+    QTest::addColumn<int>("faultStatus");
+    QTest::addColumn<qint64>("cutAfter");
+    QTest::addColumn<int>("faultTimes");
+    QTest::addColumn<bool>("expectSuccess");
+    QTest::addColumn<int>("expectedError");
+    QTest::addColumn<int>("expectedRequests");
+
+    QTest::newRow("401 wrong credential") << kArchivePath << true << false << 0 << qint64(-1) << -1 << false
+                                          << int(QNetworkReply::AuthenticationRequiredError) << 2;
+    QTest::newRow("404 missing archive") << "/trevolan/1801/none.zip" << false << false << 0 << qint64(-1)
+                                         << -1 << false << int(QNetworkReply::ContentNotFoundError) << 2;
+    QTest::newRow("500 server error") << kArchivePath << false << false << 500 << qint64(-1) << -1 << false
+                                      << int(QNetworkReply::InternalServerError) << 2;
+    QTest::newRow("cut mid-body") << kArchivePath << false << false << 0 << qint64(40000) << -1 << false
+                                  << int(QNetworkReply::RemoteHostClosedError) << 2;
+    QTest::newRow("server down") << kArchivePath << false << true << 0 << qint64(-1) << -1 << false
+                                 << int(QNetworkReply::ConnectionRefusedError) << 0;
+    QTest::newRow("no server address deployed") << kArchivePath << false << true << 0 << qint64(-1) << -1
+                                                << false << int(QNetworkReply::ProtocolUnknownError) << 0;
+    QTest::newRow("500 once, retry succeeds") << kArchivePath << false << false << 500 << qint64(-1) << 1
+                                              << true << int(QNetworkReply::InternalServerError) << 2;
+    QTest::newRow("cut once, retry succeeds") << kArchivePath << false << false << 0 << qint64(1000) << 1
+                                              << true << int(QNetworkReply::RemoteHostClosedError) << 2;
+}
+
+void tst_DownloadManager::failuresAreRetriedOnceAndReported()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, wrongCredential);
+    QFETCH(bool, serverDown);
+    QFETCH(int, faultStatus);
+    QFETCH(qint64, cutAfter);
+    QFETCH(int, faultTimes);
+    QFETCH(bool, expectSuccess);
+    QFETCH(int, expectedError);
+    QFETCH(int, expectedRequests);
+
+    if (wrongCredential)
+        writeDeployIni(m_pServer->baseUrl().toString(), "kestrovau:wrongpw1");
+    if (serverDown) {
+        // A fresh installation has no address at all; otherwise the port is closed.
+        const bool noAddress = QByteArray(QTest::currentDataTag()).startsWith("no server");
+        const QString url = noAddress ? QString() : m_pServer->baseUrl().toString();
+        m_pServer->close();
+        writeDeployIni(url, kCredentials);
+    }
+    VendorFault fault;
+    fault.nStatus = faultStatus;
+    fault.nCutAfterBytes = cutAfter;
+    fault.nTimes = faultTimes;
+    if (faultStatus != 0 || cutAfter >= 0)
+        m_pServer->setFault(path, fault);
+
+    DownloadManager manager;
+    const Finished result = download(manager, path, true);
+    const QString savePath = downloadDir() + "/" + QFileInfo(path).fileName();
+
+    QCOMPARE(result.strSaved, savePath);
+    QCOMPARE(DownloadManager::stLastError, expectedError);
+    QCOMPARE(m_pServer->requests().size(), expectedRequests);
+    if (expectSuccess) {
+        QCOMPARE(result.errors, QStringList());
+        QCOMPARE(readAll(savePath), m_baArchive);
+    } else {
+        // Only the second failure is reported; the save file is left for the owner to delete.
+        QCOMPARE(result.errors, QStringList("Failed download file " + savePath + "\n"));
+        QVERIFY(QFile::exists(savePath));
+        if (cutAfter >= 0)
+            QCOMPARE(readAll(savePath), m_baArchive.left(int(cutAfter)));
+    }
+    QVERIFY(manager.m_baCredentials.isEmpty());
+    QVERIFY(manager.m_baPostData.isEmpty());
+}
+
+void tst_DownloadManager::httpsFailureIsRetriedOverHttp()
+{
+    // The stand-in speaks plain HTTP only, so the TLS attempt on its port fails for real.
+    QUrl httpsBase = m_pServer->baseUrl();
+    httpsBase.setScheme("https");
+    writeDeployIni(httpsBase.toString(), kCredentials);
+
+    DownloadManager manager;
+    const Finished result = download(manager, kListPath, true);
+
+    QCOMPARE(result.errors, QStringList());
+    QCOMPARE(readAll(result.strSaved), QByteArray("Revision: 2\n1801\n"));
+    QVERIFY(DownloadManager::stLastError != 0);
+    QCOMPARE(m_pServer->requests().size(), 1);
+    QCOMPARE(m_pServer->requests().first().header("Authorization"), "Basic " + kCredentials.toBase64());
+    if (QSslSocket::supportsSsl())
+        QCOMPARE(m_pServer->badRequestCount(), 1);
+    const QByteArray log = readAll(m_pAppDir->path() + "/log/Download_log.txt");
+    QVERIFY(log.contains("Run Download2"));
+    QVERIFY(log.contains("!!!Error: Download-Error-ID="));
+}
+
+void tst_DownloadManager::saveFileThatCannotBeOpenedEndsAtOnce()
+{
+    DownloadManager manager;
+    QSignalSpy finished(&manager, &DownloadManager::SignalFinished);
+    const QString missingDir = m_pAppDir->path() + "/no/such/folder";
+    manager.m_baCredentials = kCredentials;
+    manager.DownloadFile(dataUrl(kListPath), true, missingDir);
+
+    QCOMPARE(finished.count(), 1);
+    const Finished result = finishedAt(finished, 0);
+    QCOMPARE(result.errors.size(), 1);
+    const QString expectedStart = "Problem opening save file " + missingDir +
+                                  "/versionList.txt for download " +
+                                  dataUrl(kListPath).toString(QUrl::FullyEncoded) + "\n";
+    QVERIFY2(result.errors.first().startsWith(expectedStart), qPrintable(result.errors.first()));
+    QVERIFY(!manager.isBusy());
+    QVERIFY(manager.m_baCredentials.isEmpty());
+    QVERIFY(!finished.wait(200));
+    QCOMPARE(m_pServer->requests().size(), 0);
+}
+
+void tst_DownloadManager::failedWriteIsReported()
+{
+    // A file size limit makes the writes fail as a full disk would, also for root.
+    struct rlimit oldLimit;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = oldLimit;
+    limit.rlim_cur = 32 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    DownloadManager manager;
+    const Finished result = download(manager, kArchivePath, true);
+
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!result.errors.isEmpty());
+    bool writeProblem = false;
+    for (const QString& error : result.errors)
+        writeProblem = writeProblem || error.startsWith("Problem writing save file " + result.strSaved);
+    QVERIFY2(writeProblem, qPrintable(result.errors.join('|')));
+    QCOMPARE(m_pServer->requests().size(), 2);
+}
+
+void tst_DownloadManager::userAbortKeepsPartialFile()
+{
+    VendorFault slow;
+    slow.nChunkDelayMs = 20;
+    slow.nChunkBytes = 1024;
+    m_pServer->setFault(kArchivePath, slow);
+
+    DownloadManager manager;
+    QSignalSpy finished(&manager, &DownloadManager::SignalFinished);
+    QSignalSpy percent(&manager, &DownloadManager::SignalChangePercent);
+    manager.m_baCredentials = kCredentials;
+    manager.DownloadFile(dataUrl(kArchivePath), true, downloadDir());
+    QTRY_VERIFY_WITH_TIMEOUT(percent.count() >= 3, kWaitMs);
+
+    manager.stopDownloadSlot();
+
+    QCOMPARE(finished.count(), 1);
+    const Finished result = finishedAt(finished, 0);
+    QCOMPARE(result.errors, QStringList("User abort"));
+    QCOMPARE(result.strSaved, QString());
+    QCOMPARE(result.strUrlPath, kArchivePath);
+    QVERIFY(!result.baOutput.isEmpty());
+    QVERIFY(result.baOutput.size() < m_baArchive.size());
+    QVERIFY(m_baArchive.startsWith(result.baOutput));
+    // The partly written file stays, closed, holding what had arrived.
+    QCOMPARE(readAll(downloadDir() + "/XP11.zip"), result.baOutput);
+    QVERIFY(!manager.isBusy());
+    QVERIFY(!finished.wait(300));
+    QCOMPARE(m_pServer->requests().size(), 1);
+}
+
+void tst_DownloadManager::stopWhileIdleReportsNothing()
+{
+    DownloadManager manager;
+    QSignalSpy finished(&manager, &DownloadManager::SignalFinished);
+    manager.stopDownloadSlot();
+    QCOMPARE(finished.count(), 0);
+}
+
+void tst_DownloadManager::abandonedTransferNeverReports()
+{
+    VendorFault slow;
+    slow.nChunkDelayMs = 20;
+    slow.nChunkBytes = 1024;
+    m_pServer->setFault(kArchivePath, slow);
+
+    DownloadManager manager;
+    QSignalSpy finished(&manager, &DownloadManager::SignalFinished);
+    QSignalSpy percent(&manager, &DownloadManager::SignalChangePercent);
+    manager.m_baCredentials = kCredentials;
+    manager.DownloadFile(dataUrl(kArchivePath), true, downloadDir());
+    QTRY_VERIFY_WITH_TIMEOUT(percent.count() >= 2, kWaitMs);
+
+    manager.m_baCredentials = kCredentials;
+    manager.DownloadFile(dataUrl(kListPath), true, downloadDir());
+    QVERIFY(finished.wait(kWaitMs));
+    QVERIFY(!finished.wait(300));
+
+    QCOMPARE(finished.count(), 1);
+    const Finished result = finishedAt(finished, 0);
+    QCOMPARE(result.strUrlPath, kListPath);
+    QCOMPARE(result.errors, QStringList());
+    QCOMPARE(result.baOutput, QByteArray("Revision: 2\n1801\n"));
+    // The abandoned archive was asked for once: no retry of it.
+    QCOMPARE(m_pServer->requests().size(), 2);
+}
+
+void tst_DownloadManager::receiverMayStartNextTransferFromSignal()
+{
+    DownloadManager manager;
+    QSignalSpy finished(&manager, &DownloadManager::SignalFinished);
+    bool idleInFirst = false;
+    connect(&manager, &DownloadManager::SignalFinished, this, [&](QString urlPath) {
+        if (urlPath != kListPath)
+            return;
+        idleInFirst =
+            !manager.isBusy() && manager.m_baCredentials.isEmpty() && manager.m_baPostData.isEmpty();
+        manager.m_baCredentials = kCredentials;
+        manager.DownloadFile(dataUrl(kArchivePath), true, downloadDir());
+    });
+    manager.m_baCredentials = kCredentials;
+    manager.DownloadFile(dataUrl(kListPath), true, downloadDir());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kWaitMs);
+
+    QVERIFY(idleInFirst);
+    QCOMPARE(finishedAt(finished, 0).errors, QStringList());
+    const Finished second = finishedAt(finished, 1);
+    QCOMPARE(second.strUrlPath, kArchivePath);
+    QCOMPARE(second.errors, QStringList());
+    QCOMPARE(readAll(second.strSaved), m_baArchive);
+    QCOMPARE(m_pServer->requests().size(), 2);
+    QCOMPARE(m_pServer->requests().at(1).header("Authorization"), "Basic " + kCredentials.toBase64());
+}
+
+void tst_DownloadManager::unknownLengthKeepsLastPercent()
+{
+    DownloadManager manager;
+    QSignalSpy percent(&manager, &DownloadManager::SignalChangePercent);
+    QCOMPARE(download(manager, kArchivePath, true).errors, QStringList());
+    QVERIFY(!percent.isEmpty());
+    QCOMPARE(percent.last().first().toInt(), 100);
+
+    VendorFault noLength;
+    noLength.bNoContentLength = true;
+    // Slow enough for several progress reports (the network layer spaces them out).
+    noLength.nChunkDelayMs = 40;
+    noLength.nChunkBytes = 10000;
+    m_pServer->setFault(kArchivePath, noLength);
+    percent.clear();
+    const Finished result = download(manager, kArchivePath, true);
+
+    QCOMPARE(result.errors, QStringList());
+    QCOMPARE(readAll(result.strSaved), m_baArchive);
+    // While the size is unknown the percentage stays at 0 (the network layer reports the size it
+    // found once the body is complete, in its last report).
+    QVERIFY(percent.count() >= 3);
+    for (int i = 0; i < percent.count() - 1; ++i)
+        QCOMPARE(percent.at(i).first().toInt(), 0);
+}
+
+void tst_DownloadManager::savedBodyOutputIsBounded()
+{
+    const int limit = DownloadManager::st_nMaxFileOutputBytes;
+    addFile("/trevolan/at_limit.txt", patternBytes(limit, 1));
+    addFile("/trevolan/over_limit.zip", patternBytes(limit + 1, 2));
+
+    DownloadManager manager;
+    const Finished atLimit = download(manager, "/trevolan/at_limit.txt", true);
+    QCOMPARE(atLimit.errors, QStringList());
+    QCOMPARE(atLimit.baOutput.size(), limit);
+    QVERIFY(atLimit.baOutput == patternBytes(limit, 1));
+
+    const Finished overLimit = download(manager, "/trevolan/over_limit.zip", true);
+    QCOMPARE(overLimit.errors, QStringList());
+    QVERIFY(overLimit.baOutput.isEmpty());
+    QCOMPARE(QFileInfo(overLimit.strSaved).size(), qint64(limit + 1));
+
+    // Kept in memory only, the body is carried whole whatever its size.
+    const Finished inMemory = download(manager, "/trevolan/over_limit.zip", false);
+    QCOMPARE(inMemory.baOutput.size(), limit + 1);
+}
+
+void tst_DownloadManager::logHoldsNoSecret()
+{
+    const QByteArray body = "http://x/registration/tvl_nl.php?sPath=4711&sEmail=pilot%40example.com&sNews=1";
+    {
+        DownloadManager manager;
+        QCOMPARE(download(manager, kListPath, true).errors, QStringList());
+        QVERIFY(!download(manager, "/trevolan/missing.zip", true).errors.isEmpty());
+        download(manager, "/registration/tvl_nl.php", false, body);
+    }
+    const QByteArray log = readAll(m_pAppDir->path() + "/log/Download_log.txt");
+    QVERIFY(log.startsWith("\r\n"));
+    QVERIFY(log.mid(2, 20).contains("  --  Init"));
+    QVERIFY(log.contains("Start Download"));
+    QVERIFY(log.contains("downloadListFinished"));
+    for (const QByteArray& secret : {kCredentials, QByteArray("Pa55w0rd"), kCredentials.toBase64(),
+                                     QByteArray("kestrovau"), QByteArray("pilot")})
+        QVERIFY2(!log.contains(secret), secret.constData());
+}
+
+void tst_DownloadManager::notificationScriptAnswers_data()
+{
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("subscribed");
+
+    QTest::newRow("accepted subscription")
+        << QByteArray("sPath=4711&sEmail=a%2Bb%40example.com&sNews=1")
+        << QByteArray("<actRet>\n1\n</actRet>\n<sNews>\n1\n</sNews>\n") << true;
+    QTest::newRow("wrong token") << QByteArray("sPath=1234&sEmail=a%2Bb%40example.com&sNews=1")
+                                 << QByteArray("<actRet>\n0\n</actRet>\n<sNews>\n0\n</sNews>\n") << false;
+    QTest::newRow("unencoded plus reads as a blank")
+        << QByteArray("sPath=4711&sEmail=a+b%40example.com&sNews=1")
+        << QByteArray("<actRet>\n0\n</actRet>\n<sNews>\n0\n</sNews>\n") << false;
+}
+
+void tst_DownloadManager::notificationScriptAnswers()
+{
+    QFETCH(QByteArray, query);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, subscribed);
+    m_pServer->setNotifyToken("4711");
+
+    DownloadManager manager;
+    const QString script = "/registration/tvl_nl.php";
+    const QByteArray body = dataUrl(script).toEncoded() + "?" + query;
+    const Finished result = download(manager, script, false, body);
+
+    QCOMPARE(result.errors, QStringList());
+    QCOMPARE(result.baOutput, reply);
+    QCOMPARE(m_pServer->subscriptions().value("a+b@example.com", false), subscribed);
+}
+
+void tst_DownloadManager::progressBarPercent()
+{
+    TextProgressBar bar;
+    bar.setStatus(3, 4);
+    bar.update();
+    QCOMPARE(bar.percent(), 75);
+    bar.setStatus(1, 3);
+    bar.update();
+    QCOMPARE(bar.percent(), 33);
+    bar.setStatus(500, -1); // unknown total: the last percentage stays
+    bar.update();
+    QCOMPARE(bar.percent(), 33);
+    bar.clear();
+    QCOMPARE(bar.percent(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_DownloadManager)
+#include "tst_downloadmanager.moc"
