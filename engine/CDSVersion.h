@@ -1,0 +1,310 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include "CMyLog.h"
+#include "DownloadManager.h"
+#include "ETVLProductInstallState.h"
+#include "FileCopyThread.h"
+#include "FileRemoveBackupThread.h"
+#include "FileResetThread.h"
+#include "KvAtom.h"
+
+class CProduct;
+class CProductList;
+
+// The dataset update engine: finds out which data set version the vendor's server offers, downloads
+// that version's archives into the local store, unpacks and installs them into the products (with
+// backups), restores and removes backups, packs the store into an archive and sends the new-version
+// e-mail notification. Every flow is a chain of asynchronous steps on the GUI thread; each step
+// starts one transfer, process or worker and the next one runs from its finished signal.
+//
+// Folders under the program folder: "downloads" (the server's version list as last fetched),
+// "downloads/TrevolanCycle" (the local store: one archive per data set of one version and that
+// version's list) and "downloads/temp" (one unpacked archive while it is installed).
+//
+// The flows live in one source file each: CDSVersion.cpp (versions, result log),
+// CDSVersionDownload.cpp, CDSVersionInstall.cpp, CDSVersionReset.cpp, CDSVersionRemoveBackup.cpp,
+// CDSVersionBackupArchive.cpp and CDSVersionNotify.cpp.
+class CDSVersion : public QObject, public KvAtom
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(CDSVersion)
+
+public:
+    // Members at their initial values; starts a new "log_dsupdate.txt" with "Init" and connects the
+    // download manager and the three workers to the engine's slots.
+    explicit CDSVersion(QObject* parent = nullptr);
+    ~CDSVersion() override;
+
+    // Asks every running worker to stop, waits until each has ended and forgets the product targets,
+    // so that the products may be destroyed. Called before the product list is emptied.
+    void WaitForWorkers();
+
+    // Versions -------------------------------------------------------------------------------------
+
+    // Keeps the program version and creates the download folders. Called once before the first search.
+    void Init(const QString& version);
+    // Sets m_strDownloadDir and m_strDatasetDir and creates them when missing.
+    void InitDownloadDirectory();
+    // Reads the store's version list into m_strLocalVersion / m_strLocalRevision; returns the version
+    // (empty when the store holds no readable list; the revision then keeps its previous value).
+    QString InitLocalVersion();
+    // Whether the server's last offered version or revision differs from the store's (no ordering).
+    bool CheckNewVersionRevision();
+    // The ASCII digits of `text`, in order.
+    static QString cutDig(const QString& text);
+    // Takes a version read from the server; announces its digits when there are any.
+    void InitNewDSVersion(const QString& version);
+    // Reads a server version list into m_strServerVersion and m_strNewRevision.
+    void TrevolanCheckHighVersion(const QByteArray& text);
+    // The current search has read a version.
+    bool NewDSVersionAvailable() const;
+    // The "*.zip" files of the store (case-sensitive extension), in plain listing order.
+    QStringList GetLocalDatasetList() const;
+    // Total size of all files below `folder`, at any depth; 0 for a missing folder.
+    static qint64 GetDirectoryByteSize(const QString& folder);
+    // Whether the text after the last "." of `name` is exactly "zip".
+    static bool CheckZipExtension(const QString& name);
+
+    // The version list format: the last non-empty trimmed line (empty when there is none).
+    static QString ParseListVersion(const QByteArray& text);
+    // The version list format: the value of the first "Revision:" line, "1" when there is none.
+    static QString ParseListRevision(const QByteArray& text);
+
+    // Search and download run ---------------------------------------------------------------------
+
+    // Starts a search; `manual` is true when the user asked for it. Always ends with
+    // SignalCheckHighVersionFinished (posted through the event loop).
+    void SearchForNewVersion(bool manual);
+    // Requests the server's version list into m_strDownloadDir.
+    void DownloadVersionListTxt();
+    // Starts the download run over m_pProductList (or m_pSelProduct alone). Ends with
+    // SignalDownloadDataSetReady or SignalDownloadDataSetError, or (stopped) SignalDownloadError only.
+    void DownloadNewDSVersion();
+    // The run's step to the next data set.
+    void DownloadNextDataset();
+    // Requests the archive of data set `name`; false (nothing requested) without a version or name.
+    bool DownloadDataset(const QString& name);
+    // Empties the store when it holds another version + revision than the one offered.
+    void ClearDownloadDirectory();
+    // True when the run failed as a whole: every selected product (or the single one) has an error.
+    bool CheckDownloadError();
+    // Marks every selected product of the current data set as failed.
+    void SetProdDownloadError();
+    // Stops the run after the running transfer, which ends with "User abort".
+    void StopDownload();
+
+    // Install (unzip and copy) --------------------------------------------------------------------
+
+    // Starts the install flow over m_pProductList (or m_pSelProduct); false without a product list.
+    bool InstallProducts();
+    // The install flow's step to the next product.
+    void UnzipNextProduct();
+    // Prepares the temporary folder and starts unpacking the product's archive; `error` receives a
+    // log text on failure.
+    bool UnzippDataset(CProduct* product, QString& error);
+    // Starts the unzip process for `archive` into `targetDir` (the flag has no effect).
+    bool StartUnzip(const QString& archive, const QString& targetDir, bool flag);
+    // Makes m_strTempDir an empty folder.
+    void CreateTempInstallDirectory();
+    // Stops the install flow (kills a running unzip) and settles the product states.
+    void StopInstall();
+    // Asks the copy worker to stop; deletes the temporary folder at once when none runs.
+    void StopFileCopyThred();
+    // Settles the product states after a stopped flow and announces the version again.
+    void SetFinishedStateProducts();
+    // The recursive delete of a folder; true when it is gone (or was never there).
+    bool removeDir(const QString& folder);
+
+    // Result log ----------------------------------------------------------------------------------
+
+    // Appends one line (" + " text, or translate("Error") + ": " text, ended by CR LF) and emits
+    // SignalWriteResult with the whole log.
+    void WriteResult(const QString& text, bool error);
+    // Empties the result log and its error count.
+    void ResetResult();
+    // The same as ResetResult.
+    void Clear();
+
+    // Reset ---------------------------------------------------------------------------------------
+
+    // Starts the reset flow over `productList` (or m_pSelProduct).
+    void Reset(CProductList* productList);
+    // The reset flow's step to the next product.
+    void ResetNextProduct();
+    // The reset flow for m_pSelProduct alone.
+    void ResetSelProduct();
+    // Stops the reset flow.
+    void StopReset();
+
+    // Remove backup -------------------------------------------------------------------------------
+
+    // Starts the remove-backup flow over `productList` (or m_pSelProduct).
+    void RemoveBackup(CProductList* productList);
+    // The remove-backup flow's step to the next product.
+    void RemoveBackupNextProduct();
+    // The remove-backup flow for m_pSelProduct alone.
+    void RemoveBackupSelProduct();
+    // Stops the remove-backup flow.
+    void StopRemoveBackup();
+
+    // Local backup archive ------------------------------------------------------------------------
+
+    // Packs the store into `archive` (an existing file is replaced); always true.
+    bool CreateBackup(const QString& archive);
+    // Starts the zip process for `archive`.
+    bool StartZipBackup(const QString& archive);
+    // Unpacks `archive` into the store; false (nothing started) when it does not exist.
+    bool LoadBackup(const QString& archive);
+    // Starts the unzip process for `archive`.
+    bool LoadZipBackup(const QString& archive);
+    // Kills the pack and unpack processes if they exist.
+    void StopZipBackProcess();
+
+    // E-mail notification -------------------------------------------------------------------------
+
+    // Sends the wish ("1" when `enable`, else "0") for `email` to the server; always true.
+    bool ChangeEmailNotification(const QString& email, bool enable);
+    // Builds and sends the notification request.
+    void ChangeEmailNotificationPHP(const QString& email, const QString& wish);
+    // The form body of the notification request: the script URL with the query sPath, sEmail, sNews.
+    QByteArray NotifyRequestBody(const QString& email, const QString& wish) const;
+    // The value standing on the line before the first closing tag "</tag>" (not on the first
+    // line), trimmed; empty when there is none.
+    static QString ReadCheckReturnValue(const QStringList& lines, const QString& tag);
+    // Handles the notification reply: sets m_bEmailNotification on an accepted answer, shows the
+    // outcome and emits SignalTVLNLReady (the flag has no effect).
+    void TvlPhpReturn(const QByteArray& reply, bool flag);
+
+    // Members -------------------------------------------------------------------------------------
+
+    // File name of the e-mail notification script on the server.
+    QString m_strNotifyScript = "tvl_nl.php";
+    // The single target product of a flow (not owned); null means all products of m_pProductList.
+    CProduct* m_pSelProduct = nullptr;
+    FileCopyThread m_FileCopyThread;
+    FileResetThread m_FileResetThread;
+    FileRemoveBackupThread m_FileRemoveBackupThread;
+    // The program version given to Init.
+    QString m_strVersion;
+    // The version line and revision last read from a server list.
+    QString m_strNewVersion;
+    QString m_strNewRevision;
+    // The version and revision of the local store (InitLocalVersion).
+    QString m_strLocalVersion;
+    QString m_strLocalRevision;
+    // The digits of m_strNewVersion.
+    QString m_strDigVersion;
+    DownloadManager m_DownloadManager;
+    // P/downloads and P/downloads/TrevolanCycle.
+    QString m_strDownloadDir;
+    QString m_strDatasetDir;
+    // The result log of the current run and its number of error lines.
+    QString m_strResult;
+    int m_nResultErrors = 0;
+    // File name of the version list, on the server and locally.
+    QString m_strVersionListFile = "versionList.txt";
+    // The version line read by the current search (emptied when a search starts); also the server
+    // folder of the archives.
+    QString m_strServerVersion;
+    // File name of the archive being downloaded.
+    QString m_strZipFileName;
+    // Names of the data sets to download.
+    QStringList m_DatasetList;
+    // Settings (read and written by the data model and the dialogs).
+    bool m_bLocalVersion = false;
+    bool m_bManualSearch = true;
+    bool m_bOverwriteAccept = false;
+    bool m_bCreateBackupFiles = true;
+    bool m_bEmailNotification = true;
+    // Positions of the flows.
+    int m_nInstallIndex = -1;
+    int m_nDownloadIndex = -1;
+    int m_nResetIndex = -1;
+    int m_nRemoveBackupIndex = -1;
+    // The product list the flows run over (not owned): the data model's m_ProductList.
+    CProductList* m_pProductList = nullptr;
+    CMyLog m_Log;
+    // The running unzip of the install flow; owned by the engine (Qt parent), replaced per product.
+    QProcess* m_pUnzipProcess = nullptr;
+    // P/downloads/temp while a product is installed.
+    QString m_strTempDir;
+    // The running zip / unzip of the backup archive; owned by the engine (Qt parent).
+    QProcess* m_pZipBackProcess = nullptr;
+    QProcess* m_pUnzipBackProcess = nullptr;
+    // Size of the unpacked data set being installed.
+    qint64 m_nBytesToWrite = -1;
+
+signals:
+    void SignalDownloadError();
+    void SignalChangePercent(int percent);
+    void SignalCheckHighVersionFinished();
+    void SignalStopDownload();
+    void SignalDownloadDataSetReady();
+    void SignalDownloadDataSetError();
+    void SignalUnzippProduct(QString strName);
+    void SignalInstallReady();
+    void SignalDownloadDataset(QString strDataSet);
+    void SignalResetProduct(QString strName);
+    void SignalResetReady();
+    void SignalRemoveBackupProduct(QString strName);
+    void SignalRemoveBackupReady();
+    void SignalWriteResult(QString strResult);
+    void SignalChangeNewVersion(QString strDigVersion);
+    void SignalBeginCopyThead(quint64 nBytesToWritten);
+    void SignalFileWritten(quint64 bytesWritten);
+    void SignalTVLNLReady();
+    void SignalZipBackProcessFinished(bool ok);
+    void SignalUnZipBackProcessFinished(bool ok);
+
+public slots:
+    // The end of every transfer of the engine, dispatched by the saved file's name.
+    void downloadFinishedSlot(QString urlDwnFileName, QString dwnFileName, QStringList errList,
+                              QByteArray output);
+    // Relays the download manager's percentage.
+    void ChangePercentSlot(int percent);
+    void unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus);
+    void FileCopyThreadFinishedSlot();
+    // Relays the copy worker's byte count.
+    void FileWrittenSlot(quint64 bytesWritten);
+    void FileResetThreadFinishedSlot();
+    void FileRemoveBackupThreadFinishedSlot();
+    void zipBackProcessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus);
+    void unzipBackProcessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus);
+
+private:
+    // install flow (CDSVersionInstall.cpp)
+    // The product the install flow is at: m_pSelProduct, else the one at m_nInstallIndex (or none).
+    CProduct* CurrentInstallProduct() const;
+    // Marks the product failed with the install-failed line; `logText` goes to the log when given.
+    void FailInstall(CProduct* product, const QString& logText);
+    // Disconnects, kills (when running) and releases the current unzip process.
+    void DiscardUnzipProcess();
+    // An unzip that could not be started: the product fails and the flow goes on.
+    void UnzipFailedToStart(QProcess* process);
+    // Whether the files the install replaces are backed up, by the versions involved.
+    bool IsBackupNeeded(CProduct* product);
+    // The end of a product's successful copy: states, remove-file list and the success lines.
+    void FinishInstalledProduct(CProduct* product);
+
+    // reset and remove-backup flows (CDSVersionReset.cpp)
+    // Clears the handled marks of every product and puts the ticked ones into `eRunState`.
+    void PrepareBackupRun(ETVLProductInstallState eRunState);
+    // Checks a product before its reset or backup removal; false (with its states and result lines
+    // written) when there is nothing to do. `bListMode`: the run over the update list.
+    bool CheckBackupWork(CProduct* product, bool bListMode);
+    // Sets the state of the product's install group (or of the product alone without one).
+    void SetGroupState(CProduct* product, ETVLProductInstallState eState);
+    // The names of the product's install group members (the product alone without a group).
+    static QStringList GroupMemberNames(const CProduct* product);
+
+    // Sets the credential and an empty body on the download manager and requests `url` into a file.
+    void RequestToFile(const QString& url, const QString& directory);
+    // The version list text: Latin-1 up to the first NUL, split at LF.
+    static QStringList ListLines(const QByteArray& text);
+};

@@ -1,0 +1,372 @@
+// The install flow of the dataset engine: each selected product's archive is unpacked by `unzip` into
+// the temporary folder, and the copy worker moves the unpacked files into the product's install
+// folders, backing up what they replace.
+#include "CDSVersion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMetaObject>
+
+#include "Application.h"
+#include "CDeployConfig.h"
+#include "CFileMove.h"
+#include "CInstallGroup.h"
+#include "CMessageBox.h"
+#include "CProduct.h"
+#include "CProductList.h"
+
+namespace {
+const QString kDownloadFolder = QStringLiteral("downloads");
+const QString kTempFolder = QStringLiteral("temp");
+const QString kUnzipProgram = QStringLiteral("unzip");
+// unzip exits with 1 when it only warned; 2 and above mean the archive was not (fully) unpacked.
+const int kUnzipFirstErrorCode = 2;
+// How much of unzip's error output goes into the log.
+const int kUnzipErrorLogChars = 400;
+// How many of the files that could not be installed are named in the engine's log.
+const int kFailedFilesLogged = 20;
+
+bool IsEmptyFolder(const QString& folder)
+{
+    return QDir(folder).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+bool CDSVersion::InstallProducts()
+{
+    InitLocalVersion();
+    m_Log.WriteString("#InstallProducts");
+    if (!m_pProductList)
+        return false;
+
+    if (!m_pSelProduct) {
+        // A mark left by an earlier run would skip a product that this run has not handled.
+        for (int i = 0; i < m_pProductList->GetSize(); ++i) {
+            if (CProduct* product = m_pProductList->GetByIndex(i))
+                product->m_bResetOrUpdate = false;
+        }
+        m_nInstallIndex = -1;
+        UnzipNextProduct();
+        return true;
+    }
+
+    CProduct* product = m_pSelProduct;
+    m_nInstallIndex = m_pProductList->GetSize();
+    SetGroupState(product, ProdStateInstallRun);
+    emit SignalUnzippProduct(product->m_strName);
+    m_Log.WriteString("#Product-Update <" + product->m_strName + ">");
+    QString error;
+    if (!UnzippDataset(product, error)) {
+        FailInstall(product, QString());
+        UnzipNextProduct();
+    }
+    return true;
+}
+
+void CDSVersion::UnzipNextProduct()
+{
+    for (;;) {
+        ++m_nInstallIndex;
+        if (!m_pProductList)
+            return;
+        if (m_nInstallIndex >= m_pProductList->GetSize()) {
+            emit SignalInstallReady();
+            return;
+        }
+        CProduct* product = m_pProductList->GetByIndex(m_nInstallIndex);
+        // A product handled through another member of its group keeps the state the group gave it.
+        if (!product || product->m_bResetOrUpdate)
+            continue;
+        if (!product->m_bUpdate) {
+            product->SetInstallState(ProdStateNotInstalled);
+            emit SignalUnzippProduct(product->m_strName);
+            continue;
+        }
+        product->SetInstallState(ProdStateInstallRun);
+        emit SignalUnzippProduct(product->m_strName);
+        m_Log.WriteString("#Product-Update <" + product->m_strName + ">");
+        QString error;
+        if (UnzippDataset(product, error))
+            return; // the unzip process's end continues the flow
+        FailInstall(product, QString());
+    }
+}
+
+bool CDSVersion::UnzippDataset(CProduct* product, QString& error)
+{
+    m_Log.WriteString("---UnzippDataset");
+    CreateTempInstallDirectory();
+    if (!QDir(m_strTempDir).exists()) {
+        error = "!! Error: directory " + m_strTempDir + " not exist!";
+        m_Log.WriteString(error);
+        return false;
+    }
+    // Left-overs of another data set would be installed with this one.
+    if (!IsEmptyFolder(m_strTempDir)) {
+        error = "!! Error: directory " + m_strTempDir + " could not be emptied!";
+        m_Log.WriteString(error);
+        return false;
+    }
+
+    const QString archive = m_strDatasetDir + "/" + product->m_strDataset + ".zip";
+    if (!QFile::exists(archive)) {
+        error = "!! Error: file " + archive + " not exist!";
+        m_Log.WriteString(error);
+        WriteResult(translate("File") + " " + translate("not found") + " " + product->m_strDataset + ".zip",
+                    true);
+        return false;
+    }
+    return StartUnzip(archive, m_strTempDir, false);
+}
+
+void CDSVersion::CreateTempInstallDirectory()
+{
+    m_strTempDir.clear();
+    const QString downloads = Application::st_strAppPath + "/" + kDownloadFolder;
+    if (!QDir(downloads).exists())
+        QDir().mkdir(downloads);
+    m_strTempDir = downloads + "/" + kTempFolder;
+    if (!removeDir(m_strTempDir))
+        m_Log.WriteString("!!WARNING temporary folder not deleted completely: " + m_strTempDir);
+    QDir().mkdir(m_strTempDir);
+}
+
+bool CDSVersion::StartUnzip(const QString& archive, const QString& targetDir, bool flag)
+{
+    Q_UNUSED(flag)
+    CProduct* product = CurrentInstallProduct();
+    if (!product) {
+        m_Log.WriteString(QString::asprintf("!!ERROR Zum Index %d gibt es kein Objekt!!", m_nInstallIndex));
+        return false;
+    }
+    if (!product->InitNewInstallPaths(false)) {
+        product->SetInstallState(ProdStateInstallError);
+        WriteResult(translate("Path") + " " + translate("not found") + " " + product->m_strName, true);
+        return false;
+    }
+    if (!QFile::exists(archive)) {
+        CMessageBox::Critical(nullptr, "Error", "Missing file " + archive);
+        return false;
+    }
+
+    DiscardUnzipProcess();
+    QProcess* process = new QProcess(this);
+    m_pUnzipProcess = process;
+    // The file list unzip prints is not needed; it never waits for an answer on its input.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardInputFile(QProcess::nullDevice());
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            [this, process](int exitCode, QProcess::ExitStatus exitStatus) {
+                if (process == m_pUnzipProcess)
+                    unzipProdRrocessFinishedSlot(exitCode, exitStatus);
+            });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError processError) {
+        // A process that never started reports no end; its failure is handled from the event loop,
+        // also when start() itself reported it.
+        if (processError == QProcess::FailedToStart)
+            QMetaObject::invokeMethod(
+                this, [this, process]() { UnzipFailedToStart(process); }, Qt::QueuedConnection);
+    });
+
+    const QString password = CDeployConfig::DatasetArchivePassword();
+    if (password.isEmpty())
+        m_Log.WriteString("!!WARNING no archive password is configured");
+    // An argument list: no character of a path can change what is run. The password is never logged.
+    process->start(kUnzipProgram, {"-o", "-P", password, archive, "-d", targetDir}, QIODevice::ReadWrite);
+    return true;
+}
+
+void CDSVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    m_nBytesToWrite = -1;
+    CProduct* product = CurrentInstallProduct();
+    if (!product)
+        return;
+
+    QString unzipErrors;
+    if (m_pUnzipProcess)
+        unzipErrors = QString::fromLocal8Bit(m_pUnzipProcess->readAllStandardError())
+                          .simplified()
+                          .left(kUnzipErrorLogChars);
+    if (exitStatus == QProcess::CrashExit || exitCode >= kUnzipFirstErrorCode) {
+        // Nothing of a failed unpacking is moved in; the next product is tried.
+        const QString reason = exitStatus == QProcess::CrashExit ? QStringLiteral("crashed")
+                                                                 : "exit code " + QString::number(exitCode);
+        FailInstall(product, "!!Error UPDATE-RESULT == UNZIP FAILED " + product->m_strName + " (" + reason +
+                                 ") " + unzipErrors);
+        removeDir(m_strTempDir);
+        UnzipNextProduct();
+        return;
+    }
+    if (exitCode != 0)
+        m_Log.WriteString("!!WARNING unzip warned (exit code " + QString::number(exitCode) +
+                          "): " + unzipErrors);
+
+    const bool backup = IsBackupNeeded(product);
+    m_FileCopyThread.Init(product, m_strTempDir, m_bCreateBackupFiles && backup);
+    m_nBytesToWrite = GetDirectoryByteSize(m_strTempDir);
+    m_FileCopyThread.start(QThread::InheritPriority);
+    emit SignalBeginCopyThead(quint64(m_nBytesToWrite));
+}
+
+void CDSVersion::FileCopyThreadFinishedSlot()
+{
+    CProduct* product = CurrentInstallProduct();
+    const bool stopped = m_FileCopyThread.m_bTerminated;
+    if (product) {
+        if (stopped) {
+            FailInstall(product,
+                        "!!ERROR install stopped before all files were in place: " + product->m_strName);
+        } else if (!m_FileCopyThread.Succeeded()) {
+            const QStringList& failed = m_FileCopyThread.m_FailedFiles;
+            for (int i = 0; i < failed.size() && i < kFailedFilesLogged; ++i)
+                m_Log.WriteString("!!ERROR not installed: " + failed.at(i));
+            FailInstall(product, "!!Error UPDATE-RESULT == " + QString::number(failed.size()) +
+                                     " file(s) not installed, files written: " +
+                                     (m_FileCopyThread.m_bFileWritten ? "yes" : "none") + " " +
+                                     product->m_strName);
+        } else {
+            FinishInstalledProduct(product);
+        }
+    }
+    removeDir(m_strTempDir);
+    m_Log.WriteString("FileCopyThreadFinishedSlot");
+    // The states were settled while the worker still moved files; settle them on what is there now.
+    if (stopped)
+        SetFinishedStateProducts();
+    UnzipNextProduct();
+}
+
+void CDSVersion::FileWrittenSlot(quint64 bytesWritten)
+{
+    emit SignalFileWritten(bytesWritten);
+}
+
+void CDSVersion::StopInstall()
+{
+    if (m_pUnzipProcess) {
+        const bool running = m_pUnzipProcess->state() != QProcess::NotRunning;
+        DiscardUnzipProcess();
+        if (running) {
+            if (CProduct* product = CurrentInstallProduct())
+                FailInstall(product,
+                            "!!Error UPDATE-RESULT == UNZIP FAILED " + product->m_strName + " (stopped)");
+            removeDir(m_strTempDir);
+        }
+    }
+    if (m_pProductList)
+        m_nInstallIndex = m_pProductList->GetSize();
+    SetFinishedStateProducts();
+}
+
+void CDSVersion::StopFileCopyThred()
+{
+    if (m_FileCopyThread.isRunning()) {
+        m_FileCopyThread.terminated();
+        return;
+    }
+    // The folder of a running unzip goes when that unzip has ended.
+    if (m_pUnzipProcess && m_pUnzipProcess->state() != QProcess::NotRunning)
+        return;
+    removeDir(m_strTempDir);
+}
+
+void CDSVersion::SetFinishedStateProducts()
+{
+    if (!m_pProductList)
+        return;
+
+    if (CProduct* product = m_pSelProduct) {
+        SetGroupState(product, product->m_eInstallState);
+        if (product->m_eInstallState == ProdStateInstallOk)
+            product->m_strCycle = m_strDigVersion;
+        else if (product->m_eInstallState != ProdStateInstallError)
+            SetGroupState(product, ProdStateWarning);
+    } else {
+        for (int i = 0; i < m_pProductList->GetSize(); ++i) {
+            CProduct* product = m_pProductList->GetByIndex(i);
+            if (!product)
+                continue;
+            if (!product->m_bUpdate)
+                product->SetInstallState(ProdStateNotInstalled);
+            else if (product->m_eInstallState == ProdStateInstallOk)
+                product->m_strCycle = m_strDigVersion;
+            else if (product->m_eInstallState != ProdStateInstallError)
+                product->SetInstallState(ProdStateWarning);
+        }
+        for (int i = 0; i < m_pProductList->GetSize(); ++i) {
+            const CProduct* product = m_pProductList->GetByIndex(i);
+            if (product && !product->m_strError.isEmpty())
+                m_Log.WriteString("!!!  ERROR " + product->m_strError);
+        }
+    }
+    emit SignalChangeNewVersion(m_strDigVersion);
+}
+
+bool CDSVersion::removeDir(const QString& folder)
+{
+    return CFileMove::RemoveFolder(folder);
+}
+
+CProduct* CDSVersion::CurrentInstallProduct() const
+{
+    if (m_pSelProduct)
+        return m_pSelProduct;
+    return m_pProductList ? m_pProductList->GetByIndex(m_nInstallIndex) : nullptr;
+}
+
+void CDSVersion::FailInstall(CProduct* product, const QString& logText)
+{
+    product->SetInstallState(ProdStateInstallError);
+    WriteResult(translate("Install failed") + " " + product->m_strName, true);
+    if (!logText.isEmpty())
+        m_Log.WriteString(logText);
+}
+
+void CDSVersion::DiscardUnzipProcess()
+{
+    if (!m_pUnzipProcess)
+        return;
+    QProcess* process = m_pUnzipProcess;
+    m_pUnzipProcess = nullptr;
+    disconnect(process, nullptr, this, nullptr);
+    process->close();
+    process->deleteLater();
+}
+
+void CDSVersion::UnzipFailedToStart(QProcess* process)
+{
+    if (process != m_pUnzipProcess)
+        return; // replaced or stopped meanwhile
+    CProduct* product = CurrentInstallProduct();
+    const QString reason = m_pUnzipProcess->errorString();
+    DiscardUnzipProcess();
+    removeDir(m_strTempDir);
+    if (product)
+        FailInstall(product,
+                    "!!Error UPDATE-RESULT == UNZIP NOT STARTED " + product->m_strName + ": " + reason);
+    UnzipNextProduct();
+}
+
+bool CDSVersion::IsBackupNeeded(CProduct* product)
+{
+    const QString newVersion = cutDig(m_strLocalVersion) + cutDig(m_strLocalRevision);
+    const QString current = product->GetCycleVersion() + product->m_strRevision;
+    const QString back = product->GetBackCycleVersion() + product->m_strBackRevision;
+    // Data of an unknown cycle is always kept; otherwise not when it is the version being installed
+    // or what the backup already holds.
+    if (current.isEmpty())
+        return true;
+    return newVersion != current && current != back;
+}
+
+void CDSVersion::FinishInstalledProduct(CProduct* product)
+{
+    product->SetInstallState(ProdStateInstallOk);
+    product->RemoveFileList();
+    if (CInstallGroup* group = product->m_pInstallGroup)
+        group->SetResetOrUpdateTrue(product);
+    const QStringList names = GroupMemberNames(product);
+    for (const QString& name : names)
+        WriteResult(translate("Install success") + " " + name, false);
+}

@@ -1,0 +1,248 @@
+#pragma once
+
+// A program folder for the dataset engine's file flows: deploy.ini with the archive password, a
+// simulator folder with products, data set archives made with the real `zip -P` in the local store,
+// the engine itself, and substitute `unzip` programs put first on PATH.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+#include "CCategory.h"
+#include "CDSVersion.h"
+#include "CInstallGroupList.h"
+#include "CProduct.h"
+#include "CProductList.h"
+#include "FileWorkerFixture.h"
+#include "TestProgramFolder.h"
+
+namespace dsflow {
+
+const QString kPassword = QStringLiteral("qvxkbjw");
+
+// One result line as the engine writes it (no catalogue is loaded, so "Error" stays English).
+inline QString okLine(const QString& text)
+{
+    return " + " + text + "\r\n";
+}
+inline QString errorLine(const QString& text)
+{
+    return "Error: " + text + "\r\n";
+}
+
+// Runs a program with arguments in `workDir`; true when it exited normally with 0.
+inline bool runTool(const QString& program, const QStringList& arguments, const QString& workDir)
+{
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// Lets every event already posted run (a zero timer fires after them).
+inline void flushEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        QSignalSpy spy(&timer, &QTimer::timeout);
+        timer.start(0);
+        spy.wait(5000);
+    }
+}
+
+class DSFlowFixture
+{
+public:
+    DSFlowFixture()
+        : m_Category("X-Plane 11"), m_strOldPath(QString::fromLocal8Bit(qgetenv("PATH"))),
+          m_strRealUnzip(QStandardPaths::findExecutable("unzip"))
+    {
+        m_Program.write("bin/deploy.ini", "DatasetArchivePassword=" + kPassword.toLatin1() + "\n");
+        QDir().mkpath(simPath() + "/X-Plane.app");
+        m_Category.m_strPath = simPath();
+        m_pEngine = std::make_unique<CDSVersion>();
+        m_pEngine->Init("1.0");
+        m_pEngine->m_pProductList = &m_Products;
+    }
+
+    ~DSFlowFixture()
+    {
+        m_pEngine.reset();
+        qputenv("PATH", m_strOldPath.toLocal8Bit());
+    }
+
+    DSFlowFixture(const DSFlowFixture&) = delete;
+    DSFlowFixture& operator=(const DSFlowFixture&) = delete;
+
+    bool isValid() const { return m_Program.isValid() && !m_strRealUnzip.isEmpty(); }
+    QString path() const { return m_Program.path(); }
+    QString simPath() const { return m_Program.filePath("sim/X-Plane 11"); }
+    QString target(const QString& folder = "Custom Data") const { return simPath() + "/" + folder; }
+    QString store() const { return m_Program.filePath("downloads/TrevolanCycle"); }
+    QString tempDir() const { return m_Program.filePath("downloads/temp"); }
+    QString realUnzip() const { return m_strRealUnzip; }
+    CDSVersion& engine() { return *m_pEngine; }
+    CProductList& products() { return m_Products; }
+    CCategory& category() { return m_Category; }
+
+    // A ticked X-Plane 11 product of `dataset` whose install target and cycle info folder are `folder`
+    // below the simulator folder.
+    CProduct* addProduct(const QString& name, const QString& dataset = "XP11",
+                         const QString& folder = "Custom Data")
+    {
+        CProduct* product = m_Products.Add(name);
+        product->m_strDataset = dataset;
+        product->m_strCategory = "X-Plane 11";
+        product->m_pCategory = &m_Category;
+        product->AddInstallPath("$SimPath/" + folder);
+        product->m_strCycleInfoPath = "$SimPath/" + folder;
+        product->m_bUpdate = true;
+        return product;
+    }
+
+    // Groups the products as the update list preparation does.
+    void rebuildGroups() { m_Groups.Rebuild(m_Products, false); }
+
+    // The data a product folder holds before an install: cycle 1801 revision 1 and the user's own file.
+    void layOldTarget(const QString& folder, bool withCycleFile = true) const
+    {
+        if (withCycleFile)
+            fixture::writeFile(folder + "/cycle_info.txt", fixture::cycleFile("1801", "1"));
+        fixture::writeFile(folder + "/earth_fix.dat", "fix old");
+        fixture::writeFile(folder + "/earth_nav.dat", "nav old");
+        fixture::writeFile(folder + "/CIFP/KJFK.dat", "kjfk old");
+        fixture::writeFile(folder + "/Readme.txt", "the user's own file");
+    }
+
+    // Lays the unpacked form of a data set of `cycle` in a fresh source folder and returns it.
+    QString layDataset(const QString& dataset, const QString& cycle) const
+    {
+        const QString source = m_Program.filePath("src/" + dataset);
+        QDir(source).removeRecursively();
+        const QByteArray tag = cycle.toLatin1();
+        fixture::writeFile(source + "/cycle_info.txt", fixture::cycleFile(cycle, "1"));
+        fixture::writeFile(source + "/earth_fix.dat", "fix " + tag);
+        fixture::writeFile(source + "/earth_nav.dat", "nav " + tag);
+        fixture::writeFile(source + "/CIFP/KJFK.dat", "kjfk " + tag);
+        fixture::writeFile(source + "/CIFP/EDDF.dat", "eddf " + tag);
+        return source;
+    }
+
+    // Packs `source` into the store as `dataset`.zip with the password (links kept as links with
+    // `keepLinks`) and writes the store's version list for `cycle`.
+    bool packDataset(const QString& source, const QString& dataset, const QString& cycle,
+                     bool keepLinks = false) const
+    {
+        const QString archive = store() + "/" + dataset + ".zip";
+        QFile::remove(archive);
+        QStringList arguments = {"-q", "-r"};
+        if (keepLinks)
+            arguments << "-y";
+        arguments << "-P" << kPassword << archive << ".";
+        return runTool("zip", arguments, source) && writeStoreVersion(cycle);
+    }
+
+    // Lays and packs a data set in one step.
+    bool makeArchive(const QString& dataset, const QString& cycle) const
+    {
+        return packDataset(layDataset(dataset, cycle), dataset, cycle);
+    }
+
+    bool writeStoreVersion(const QString& cycle) const
+    {
+        return fixture::writeFile(store() + "/versionList.txt", "Revision: 1\n" + cycle.toLatin1() + "\n");
+    }
+
+    // Puts an executable `unzip` with `body` (a shell script) first on PATH; "$REAL" in the body stands
+    // for the real unzip. With `alone` the substitute folder is the whole PATH.
+    void substituteUnzip(const QString& body, bool alone = false, bool executable = true)
+    {
+        const QString folder = m_Program.filePath("substitute");
+        QDir().mkpath(folder);
+        const QString script = folder + "/unzip";
+        QString text = body;
+        text.replace("$REAL", "'" + m_strRealUnzip + "'");
+        fixture::writeFile(script, text.toLocal8Bit());
+        QFile::setPermissions(script, executable ? QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                       QFileDevice::ExeGroup
+                                                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        usePath(alone ? folder : folder + ":" + m_strOldPath);
+    }
+
+    // Sets PATH for the processes the engine starts.
+    void usePath(const QString& path) { qputenv("PATH", path.toLocal8Bit()); }
+
+    // Runs the install flow over the product list (or m_pSelProduct) and waits for its end.
+    bool runInstall(int timeoutMs = 60000)
+    {
+        QSignalSpy ready(m_pEngine.get(), &CDSVersion::SignalInstallReady);
+        m_pEngine->ResetResult();
+        m_pEngine->m_pProductList = &m_Products;
+        if (!m_pEngine->InstallProducts())
+            return false;
+        return (ready.count() > 0 || ready.wait(timeoutMs)) && ready.count() == 1 && workersIdle();
+    }
+
+    bool runReset(int timeoutMs = 60000)
+    {
+        QSignalSpy ready(m_pEngine.get(), &CDSVersion::SignalResetReady);
+        m_pEngine->ResetResult();
+        m_pEngine->Reset(&m_Products);
+        return (ready.count() > 0 || ready.wait(timeoutMs)) && ready.count() == 1 && workersIdle();
+    }
+
+    bool runRemoveBackup(int timeoutMs = 60000)
+    {
+        QSignalSpy ready(m_pEngine.get(), &CDSVersion::SignalRemoveBackupReady);
+        m_pEngine->ResetResult();
+        m_pEngine->RemoveBackup(&m_Products);
+        return (ready.count() > 0 || ready.wait(timeoutMs)) && ready.count() == 1 && workersIdle();
+    }
+
+    bool workersIdle()
+    {
+        return m_pEngine->m_FileCopyThread.wait(30000) && m_pEngine->m_FileResetThread.wait(30000) &&
+               m_pEngine->m_FileRemoveBackupThread.wait(30000);
+    }
+
+    QString result() const { return m_pEngine->m_strResult; }
+
+    // True when any file of the log folder holds `text`.
+    bool logsContain(const QString& text) const
+    {
+        QDirIterator it(m_Program.filePath("log"), QDir::Files);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toLatin1()))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    TestProgramFolder m_Program;
+    CCategory m_Category;
+    CProductList m_Products;
+    CInstallGroupList m_Groups;
+    QString m_strOldPath;
+    QString m_strRealUnzip;
+    std::unique_ptr<CDSVersion> m_pEngine;
+};
+
+} // namespace dsflow
