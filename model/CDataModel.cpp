@@ -13,6 +13,7 @@
 #include "CProduct.h"
 #include "ProgramLoop.h"
 #include "XmlElementReader.h"
+#include "dlgUpdateTVLVersion.h"
 
 QString CDataModel::st_UserAppData;
 QString CDataModel::st_UserDocuments;
@@ -82,12 +83,23 @@ void CDataModel::Init(const QString& version)
     connect(&m_DSVersion, &CDSVersion::SignalCheckHighVersionFinished, this,
             &CDataModel::CheckHighVersionFinishedSlot);
     connect(&m_DSVersion, &CDSVersion::SignalChangeNewVersion, this, &CDataModel::ChangeNewVersionSlot);
-    StartUpdateChecks();
+    connect(&m_TVLVersion, &CTVLVersion::SignalDownloadVersionTXTFinish, this,
+            &CDataModel::SlotDownloadVersionTXTFinish);
+    InitTVLVersion();
 }
 
-void CDataModel::StartUpdateChecks()
+void CDataModel::InitTVLVersion()
 {
-    InitDSVersion();
+    m_TVLVersion.Init(m_strVersion);
+    if (m_bTrevolanAutoUpdate)
+        m_TVLVersion.SearchForNewVersion(true); // the dataset check follows from SlotDownloadVersionTXTFinish
+    else
+        InitDSVersion();
+}
+
+void CDataModel::RunUpdateTrevolan()
+{
+    m_TVLVersion.SearchForNewVersion(false);
 }
 
 QString CDataModel::BinFilePath(const QString& fileName)
@@ -377,13 +389,22 @@ void CDataModel::CloseApplication()
 
 void CDataModel::SlotDownloadVersionTXTFinish()
 {
-    // The program update dialog opens here first once the program update engine exists.
+    if (m_TVLVersion.ShowTVLDownloadDlg()) {
+        dlgUpdateTVLVersion dialog(GetMainWnd());
+        dialog.Init(this, "Trevolan Update", &m_TVLVersion);
+        dialog.exec();
+    }
+    // The dialog handed over to the updater: the program is quitting, nothing new starts.
+    if (m_TVLVersion.m_bHandedOver)
+        return;
     emit SignalDownloadVersionFinished();
-    InitDSVersion();
+    if (!m_bDSCheckStarted)
+        InitDSVersion();
 }
 
 void CDataModel::InitDSVersion()
 {
+    m_bDSCheckStarted = true;
     m_Log.WriteString("InitDSVersion");
     m_DSVersion.Init(m_strVersion);
     if (m_bDSAutoUpdate)

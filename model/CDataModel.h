@@ -9,6 +9,7 @@
 #include "CInstallGroupList.h"
 #include "CMyLog.h"
 #include "CProductList.h"
+#include "CTVLVersion.h"
 #include "KvAtom.h"
 
 class CCategory;
@@ -39,6 +40,11 @@ public:
     bool InitProp();
     // Points every product at the first category with its category name, or at none.
     void InitProductParentCategory();
+    // Starts the program update engine; with m_bTrevolanAutoUpdate an automatic search for a newer
+    // program, after which the dataset check starts; otherwise the dataset check starts at once.
+    void InitTVLVersion();
+    // A search for a newer program started by the user (settings dialog); its dialog always opens.
+    void RunUpdateTrevolan();
     // Starts the dataset check: logs "InitDSVersion", initialises the dataset engine and, with
     // m_bDSAutoUpdate, starts its automatic search.
     void InitDSVersion();
@@ -93,12 +99,16 @@ public:
     CCategoryList m_CategoryList;
     CDatasetList m_DatasetList;
     QString m_strEmail;
+    CTVLVersion m_TVLVersion;
     CDSVersion m_DSVersion;
     CInstallGroupList m_InstallGroupList;
     bool m_bTrevolanAutoUpdate = true;
     bool m_bDSAutoUpdate = true;
     CMyLog m_Log;
     bool m_bSaveOnExit = true;
+    // The dataset check of the start sequence has begun; a later program search by the user must not
+    // initialise (and connect) the dataset engine a second time.
+    bool m_bDSCheckStarted = false;
 
 signals:
     // Asks the main window to close; the model's own operations never emit it.
@@ -118,9 +128,6 @@ public slots:
     void ChangeNewVersionSlot(const QString& newCycle);
 
 private:
-    // Starts the automatic update checks. The program update check comes first once the model holds
-    // the program update engine; until then the dataset check starts at once.
-    void StartUpdateChecks();
     // Shows the dataset update dialog modally (parent: the main window, title key "Product-Dataset
     // Update") and returns when it has closed. Does nothing yet: the dialog comes with its own issue.
     void ShowDatasetUpdateDialog();
