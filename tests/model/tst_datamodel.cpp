@@ -424,6 +424,8 @@ void TestDataModel::programCheckHandledStartsDatasetCheck()
 {
     CDataModel model;
     model.m_bDSAutoUpdate = false;
+    // An automatic program check that found nothing newer opens no dialog.
+    model.m_TVLVersion.m_bAutoSearch = true;
     QSignalSpy spy(&model, &CDataModel::SignalDownloadVersionFinished);
     model.SlotDownloadVersionTXTFinish();
     QCOMPARE(spy.count(), 1);
