@@ -100,7 +100,9 @@ bool DownloadManager::prepareSaveFile(bool messageWithUrl)
     if (fileName.isEmpty())
         fileName = "download";
     const QString savePath = m_strDownloadDir + "/" + fileName;
-    if (QFileInfo::exists(savePath))
+    // A link of that name goes too (it is never written through).
+    const QFileInfo existing(savePath);
+    if (existing.exists() || existing.isSymLink())
         QFile::remove(savePath);
     m_SaveFile.setFileName(savePath);
 
