@@ -112,7 +112,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
-    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    const QString work = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path()).absolutePath();
     const int repetitions = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
     CMessageBox::SetRecording(true);
 
@@ -156,13 +156,21 @@ int main(int argc, char** argv)
 
     CDSVersion engine;
     engine.Init("bench");
+    // Where an install's time goes: up to the copy's start (unpacking and the size walk), and after.
+    QElapsedTimer phase;
+    std::vector<qint64> untilCopy, copy;
+    QObject::connect(&engine, &CDSVersion::SignalBeginCopyThead, &engine,
+                     [&]() { untilCopy.push_back(phase.elapsed()); });
     auto install = [&](bool backup) {
         engine.m_bCreateBackupFiles = backup;
-        return timeFlow(engine, &CDSVersion::SignalInstallReady, [&]() {
+        phase.start();
+        const qint64 ms = timeFlow(engine, &CDSVersion::SignalInstallReady, [&]() {
             engine.ResetResult();
             engine.m_pProductList = &products;
             engine.InstallProducts();
         });
+        copy.push_back(ms - untilCopy.back());
+        return ms;
     };
     auto failed = [&]() {
         if (engine.m_nResultErrors == 0)
@@ -226,6 +234,8 @@ int main(int argc, char** argv)
             "install with backup\n",
             repetitions);
     report("baseline: unzip alone into an empty folder", baseline, "");
+    report("  (any install: unpacking and size walk)", untilCopy, "");
+    report("  (any install: moving the files, cleaning up)", copy, "");
     report("install flow, empty target, no backup", plain, "(goal <= 1.15x unzip)");
     report("install flow replacing every file, with backup", replaceAll, "(goal <= 1.30x unzip)");
     report("reset of that install", reset, "(goal well under the install)");

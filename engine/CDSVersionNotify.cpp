@@ -40,6 +40,13 @@ QByteArray CDSVersion::NotifyRequestBody(const QString& email, const QString& wi
 
 void CDSVersion::ChangeEmailNotificationPHP(const QString& email, const QString& wish)
 {
+    // A new request would abandon the running transfer, whose flow would then never end: the wish is
+    // answered as not accepted instead.
+    if (m_DownloadManager.isBusy()) {
+        m_Log.WriteString("!!WARNING a transfer is running, the notification request is not sent");
+        TvlPhpReturn(QByteArray(), false);
+        return;
+    }
     const QUrl url(CDeployConfig::DataServerBaseUrl() + kRegistrationFolder + m_strNotifyScript);
     m_DownloadManager.m_baCredentials = CDeployConfig::ServerCredentials().toUtf8();
     m_DownloadManager.m_baPostData = NotifyRequestBody(email, wish);

@@ -486,6 +486,7 @@ void TestDSInstall::singleProduct()
     b->m_bUpdate = false;
     fx.engine().m_pSelProduct = b;
     QSignalSpy copying(&fx.engine(), &CDSVersion::SignalBeginCopyThead);
+    QSignalSpy progress(&fx.engine(), &CDSVersion::SignalFileWritten);
 
     QVERIFY(fx.runInstall());
     QCOMPARE(fx.result(), okLine("Install success B"));
@@ -494,7 +495,11 @@ void TestDSInstall::singleProduct()
     QVERIFY(!QFileInfo::exists(fx.target("Custom Data")));
     verifyInstalled(fx.target("Other Data"), "1802");
     QCOMPARE(copying.count(), 1);
-    QCOMPARE(copying.at(0).at(0).toULongLong(), fixture::byteSize(fx.path() + "/src/XP11B"));
+    const quint64 total = fixture::byteSize(fx.path() + "/src/XP11B");
+    QCOMPARE(copying.at(0).at(0).toULongLong(), total);
+    // The worker's running byte count is relayed after every file, ending at the whole size.
+    QCOMPARE(progress.count(), 5);
+    QCOMPARE(progress.last().at(0).toULongLong(), total);
 }
 
 QTEST_GUILESS_MAIN(TestDSInstall)

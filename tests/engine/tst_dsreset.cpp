@@ -246,7 +246,7 @@ void TestDSReset::stopWhileResetting()
     QCOMPARE(ready.count(), 0);
     QCOMPARE(a->m_eInstallState, ProdStateWarning);
     QCOMPARE(b->m_eInstallState, ProdStateWarning);
-    QCOMPARE(readFile(fx.target("Other Data") + "/" + kBackup + "/earth_fix.dat"), QByteArray("fix old"));
+    QCOMPARE(readFile(fx.target("Other Data") + "/TVL_XP11B_back/earth_fix.dat"), QByteArray("fix old"));
     // Nothing backed up is lost: every old file is back in place or still in its backup folder.
     for (int i = 0; i < kManyFolders; ++i) {
         const QString folder = target + "/" + manyFolder(i);

@@ -11,6 +11,7 @@
 #include "CDSVersion.h"
 #include "CDataModel.h"
 #include "CDeployConfig.h"
+#include "CDialogRunner.h"
 #include "CMessageBox.h"
 #include "CProduct.h"
 #include "CProductList.h"
@@ -128,6 +129,7 @@ void tst_DSVersionDownload::cleanup()
     m_pRoot.reset();
     m_pFolder.reset();
     CMessageBox::SetRecording(false);
+    CDialogRunner::SetHandler(CDialogRunner::Handler());
 }
 
 void tst_DSVersionDownload::writeDeployIni(const QString& baseUrl, const QByteArray& credentials)
@@ -549,6 +551,11 @@ void tst_DSVersionDownload::dataModelStartSequence()
         QVERIFY(m_pFolder->write("downloads/TrevolanCycle/versionList.txt", storeList));
     m_pServer->clearRequests();
 
+    int dialogs = 0;
+    CDialogRunner::SetHandler([&dialogs](QDialog*) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
     CDataModel model;
     QSignalSpy finished(&model.m_DSVersion, &CDSVersion::SignalCheckHighVersionFinished);
     model.Init("test");
@@ -568,6 +575,7 @@ void tst_DSVersionDownload::dataModelStartSequence()
     const QByteArray log = m_pFolder->read("log/log_datamodel.txt");
     QVERIFY(log.contains("InitDSVersion"));
     QCOMPARE(log.contains("Show dlgUpdateDatasetVersion"), dialog);
+    QCOMPARE(dialogs, dialog ? 1 : 0);
     if (!searched)
         QCOMPARE(m_pServer->requests().size(), 0);
 
@@ -578,8 +586,9 @@ void tst_DSVersionDownload::dataModelStartSequence()
     QVERIFY(model.m_DSVersion.m_bManualSearch);
     QVERIFY(model.m_DSVersion.m_pSelProduct == nullptr);
     QVERIFY(m_pFolder->read("log/log_datamodel.txt").contains("Show dlgUpdateDatasetVersion"));
-    QVERIFY(CMessageBox::TakeRecords().isEmpty());
+    QCOMPARE(dialogs, dialog ? 2 : 1);
+    CDialogRunner::SetHandler(CDialogRunner::Handler());
 }
 
-QTEST_GUILESS_MAIN(tst_DSVersionDownload)
+QTEST_MAIN(tst_DSVersionDownload)
 #include "tst_dsversiondownload.moc"

@@ -1,0 +1,154 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "CDSVersion.h"
+#include "CMessageBox.h"
+#include "CProduct.h"
+#include "DSFlowFixture.h"
+
+using namespace dsflow;
+using fixture::readFile;
+using fixture::writeFile;
+
+namespace {
+const QString kBackup = "TVL_XP11_back";
+} // namespace
+
+class TestDSRemoveBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void removeBackupThenReset_data();
+    void removeBackupThenReset();
+    void noBackupCycleFile();
+    void twoProductsOfOneGroup();
+    void stopWhileRemoving();
+};
+
+void TestDSRemoveBackup::initTestCase()
+{
+    CMessageBox::SetRecording(true);
+}
+
+void TestDSRemoveBackup::removeBackupThenReset_data()
+{
+    QTest::addColumn<bool>("singleProduct");
+    QTest::newRow("update list") << false;
+    QTest::newRow("single product from its row") << true;
+}
+
+void TestDSRemoveBackup::removeBackupThenReset()
+{
+    QFETCH(bool, singleProduct);
+
+    DSFlowFixture fx;
+    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    CProduct* product = fx.addProduct("A");
+    fx.rebuildGroups();
+    const QString target = fx.target();
+    fx.layOldTarget(target);
+    QVERIFY(fx.makeArchive("XP11", "1802"));
+    QVERIFY(fx.runInstall());
+    QVERIFY(QFileInfo(target + "/CIFP/" + kBackup).isDir());
+    if (singleProduct)
+        fx.engine().m_pSelProduct = product;
+
+    QVERIFY(fx.runRemoveBackup());
+    QCOMPARE(fx.result(), okLine("Remove backup success A"));
+    QCOMPARE(product->m_eInstallState, ProdStateInstallOk);
+    // The backups are gone, the installed data is untouched.
+    QCOMPARE(fixture::tree(target), QStringList({"CIFP/", "CIFP/EDDF.dat", "CIFP/KJFK.dat", "Readme.txt",
+                                                 "cycle_info.txt", "earth_fix.dat", "earth_nav.dat"}));
+    QCOMPARE(readFile(target + "/earth_fix.dat"), QByteArray("fix 1802"));
+    QCOMPARE(product->GetBackCycleVersion(), QString());
+
+    QVERIFY(fx.runReset());
+    QCOMPARE(fx.result(), errorLine("not found backup for A"));
+    QCOMPARE(product->m_eInstallState, ProdStateInstallError);
+    QCOMPARE(readFile(target + "/earth_fix.dat"), QByteArray("fix 1802"));
+}
+
+void TestDSRemoveBackup::noBackupCycleFile()
+{
+    DSFlowFixture fx;
+    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    CProduct* a = fx.addProduct("A");
+    CProduct* b = fx.addProduct("B");
+    fx.rebuildGroups();
+    const QString target = fx.target();
+    fx.layOldTarget(target);
+    QVERIFY(fx.makeArchive("XP11", "1802"));
+    QVERIFY(fx.runInstall());
+    QVERIFY(QFile::remove(target + "/" + kBackup + "/cycle_info.txt"));
+    const QStringList before = fixture::tree(target);
+
+    QVERIFY(fx.runRemoveBackup());
+    // Nothing is deleted; the line comes for every member of the group.
+    QCOMPARE(fx.result(), errorLine("not found backup for A") + errorLine("not found backup for B"));
+    QCOMPARE(fixture::tree(target), before);
+    QCOMPARE(a->m_eInstallState, ProdStateInstallError);
+    QCOMPARE(b->m_eInstallState, ProdStateInstallError);
+}
+
+void TestDSRemoveBackup::twoProductsOfOneGroup()
+{
+    DSFlowFixture fx;
+    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    CProduct* a = fx.addProduct("A");
+    CProduct* b = fx.addProduct("B");
+    fx.rebuildGroups();
+    fx.layOldTarget(fx.target());
+    QVERIFY(fx.makeArchive("XP11", "1802"));
+    QVERIFY(fx.runInstall());
+    QSignalSpy names(&fx.engine(), &CDSVersion::SignalRemoveBackupProduct);
+
+    QVERIFY(fx.runRemoveBackup());
+    QCOMPARE(fx.result(), okLine("Remove backup success A") + okLine("Remove backup success B"));
+    QCOMPARE(names.count(), 1);
+    QCOMPARE(a->m_eInstallState, ProdStateInstallOk);
+    QCOMPARE(b->m_eInstallState, ProdStateInstallOk);
+    QVERIFY(!QFileInfo::exists(fx.target() + "/" + kBackup));
+}
+
+void TestDSRemoveBackup::stopWhileRemoving()
+{
+    DSFlowFixture fx;
+    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    CProduct* a = fx.addProduct("A", "XP11", "Custom Data");
+    CProduct* b = fx.addProduct("B", "XP11B", "Other Data");
+    fx.rebuildGroups();
+    fx.layOldTarget(fx.target("Custom Data"));
+    fx.layOldTarget(fx.target("Other Data"));
+    QVERIFY(fx.makeArchive("XP11", "1802"));
+    QVERIFY(fx.makeArchive("XP11B", "1802"));
+    QVERIFY(fx.runInstall());
+
+    CDSVersion& ds = fx.engine();
+    QSignalSpy ready(&ds, &CDSVersion::SignalRemoveBackupReady);
+    QSignalSpy announced(&ds, &CDSVersion::SignalChangeNewVersion);
+    QSignalSpy names(&ds, &CDSVersion::SignalRemoveBackupProduct);
+    connect(&ds, &CDSVersion::SignalRemoveBackupProduct, &ds,
+            [&ds]() { QTimer::singleShot(0, &ds, [&ds]() { ds.StopRemoveBackup(); }); });
+    ds.ResetResult();
+    ds.RemoveBackup(&fx.products());
+    QTRY_VERIFY_WITH_TIMEOUT(announced.count() >= 1, 20000);
+    QVERIFY(fx.workersIdle());
+    flushEvents();
+
+    // No line for the product in progress and no further product: B keeps its backup.
+    QCOMPARE(fx.result(), QString());
+    QCOMPARE(names.count(), 1);
+    QCOMPARE(ready.count(), 0);
+    QCOMPARE(readFile(fx.target("Other Data") + "/TVL_XP11B_back/earth_fix.dat"), QByteArray("fix old"));
+    QCOMPARE(a->m_eInstallState, ProdStateWarning);
+    QCOMPARE(b->m_eInstallState, ProdStateWarning);
+    QCOMPARE(readFile(fx.target("Custom Data") + "/earth_fix.dat"), QByteArray("fix 1802"));
+}
+
+QTEST_GUILESS_MAIN(TestDSRemoveBackup)
+#include "tst_dsremovebackup.moc"
