@@ -203,6 +203,8 @@ void CDSVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus
                           "): " + unzipErrors);
 
     const bool backup = IsBackupNeeded(product);
+    // A worker that reported its end may still be leaving run(); start() would then do nothing.
+    m_FileCopyThread.wait();
     m_FileCopyThread.Init(product, m_strTempDir, m_bCreateBackupFiles && backup);
     m_nBytesToWrite = GetDirectoryByteSize(m_strTempDir);
     m_FileCopyThread.start(QThread::InheritPriority);

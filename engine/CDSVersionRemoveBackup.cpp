@@ -41,6 +41,8 @@ void CDSVersion::RemoveBackupNextProduct()
         if (!work)
             continue;
         m_Log.WriteString("#Product-Remove-Backup <" + product->m_strName + ">");
+        // A worker that reported its end may still be leaving run(); start() would then do nothing.
+        m_FileRemoveBackupThread.wait();
         m_FileRemoveBackupThread.Init(product);
         m_FileRemoveBackupThread.start(QThread::InheritPriority);
         return; // the worker's end continues the flow
@@ -58,6 +60,8 @@ void CDSVersion::RemoveBackupSelProduct()
         return;
     }
     m_Log.WriteString("#Product-RemoveBackup <" + product->m_strName + ">");
+    // A worker that reported its end may still be leaving run(); start() would then do nothing.
+    m_FileRemoveBackupThread.wait();
     m_FileRemoveBackupThread.Init(product);
     m_FileRemoveBackupThread.start(QThread::InheritPriority);
 }

@@ -46,6 +46,8 @@ void CDSVersion::ResetNextProduct()
         if (!work)
             continue;
         m_Log.WriteString("#Product-Reset <" + product->m_strName + ">");
+        // A worker that reported its end may still be leaving run(); start() would then do nothing.
+        m_FileResetThread.wait();
         m_FileResetThread.Init(product);
         m_FileResetThread.start(QThread::InheritPriority);
         return; // the worker's end continues the flow
@@ -63,6 +65,8 @@ void CDSVersion::ResetSelProduct()
         return;
     }
     m_Log.WriteString("#Product-Reset <" + product->m_strName + ">");
+    // A worker that reported its end may still be leaving run(); start() would then do nothing.
+    m_FileResetThread.wait();
     m_FileResetThread.Init(product);
     m_FileResetThread.start(QThread::InheritPriority);
 }
