@@ -1,8 +1,7 @@
-#include <QWidget>
-
 #include "ProgramLoop.h"
+#include "TrevolanMainWindow.h"
 
 int main(int argc, char** argv)
 {
-    return RunProgramLoop(argc, argv, [] { return new QWidget; });
+    return RunProgramLoop(argc, argv, [] { return new TrevolanMainWindow; });
 }

@@ -9,10 +9,14 @@
 #include "Application.h"
 #include "CCategory.h"
 #include "CInstallGroupList.h"
+#include "CDialogRunner.h"
 #include "CMessageBox.h"
 #include "CProduct.h"
+#include "DlgRemoveBackup.h"
+#include "DlgResetDataset.h"
 #include "ProgramLoop.h"
 #include "XmlElementReader.h"
+#include "dlgUpdateDatasetVersion.h"
 #include "dlgUpdateTVLVersion.h"
 
 QString CDataModel::st_UserAppData;
@@ -270,14 +274,18 @@ void CDataModel::InitProdUpdateListForUpdateOrReset(bool bLog)
 
 void CDataModel::RunReset(CProduct* product)
 {
-    // The reset dialog opens here once it exists.
     m_DSVersion.m_pSelProduct = product;
+    DlgResetDataset dialog(GetMainWnd());
+    dialog.Init(this, "Product-Dataset Reset");
+    CDialogRunner::Exec(&dialog);
 }
 
 void CDataModel::RunRemoveBackup(CProduct* product)
 {
-    // The remove-backup dialog opens here once it exists.
     m_DSVersion.m_pSelProduct = product;
+    DlgRemoveBackup dialog(GetMainWnd());
+    dialog.Init(this, "Product-Dataset RemoveBackup");
+    CDialogRunner::Exec(&dialog);
 }
 
 void CDataModel::CallResetDataSetDlg()
@@ -392,7 +400,7 @@ void CDataModel::SlotDownloadVersionTXTFinish()
     if (m_TVLVersion.ShowTVLDownloadDlg()) {
         dlgUpdateTVLVersion dialog(GetMainWnd());
         dialog.Init(this, "Trevolan Update", &m_TVLVersion);
-        dialog.exec();
+        CDialogRunner::Exec(&dialog);
     }
     // The dialog handed over to the updater: the program is quitting, nothing new starts.
     if (m_TVLVersion.m_bHandedOver)
@@ -420,7 +428,11 @@ void CDataModel::RunUpdateAddOnDatasets(CProduct* product)
 void CDataModel::CheckHighVersionFinishedSlot()
 {
     InitProdUpdateListForUpdateOrReset(false);
-    if (!m_DSVersion.CheckNewVersionRevision() && !m_DSVersion.m_bManualSearch)
+    // An automatic search opens the dialog only when the server did offer a version, and another
+    // one than the store holds: a search that reached no server has nothing to offer.
+    const bool bOtherVersion = m_DSVersion.CheckNewVersionRevision();
+    const bool bOffered = m_DSVersion.NewDSVersionAvailable() && bOtherVersion;
+    if (!bOffered && !m_DSVersion.m_bManualSearch)
         return;
     ShowDatasetUpdateDialog();
     m_Log.WriteString("Show dlgUpdateDatasetVersion");
@@ -428,7 +440,9 @@ void CDataModel::CheckHighVersionFinishedSlot()
 
 void CDataModel::ShowDatasetUpdateDialog()
 {
-    // PLACEHOLDER: dlgUpdateDatasetVersion opens here (modally) once it exists.
+    dlgUpdateDatasetVersion dialog(GetMainWnd());
+    dialog.Init(this, "Product-Dataset Update");
+    CDialogRunner::Exec(&dialog);
 }
 
 void CDataModel::ChangeNewVersionSlot(const QString& newCycle)

@@ -68,9 +68,11 @@ public:
     // Targets `product` (none: the whole update list) and starts a search asked for by the user; the
     // dataset update dialog opens when it ends.
     void RunUpdateAddOnDatasets(CProduct* product);
-    // Targets `product` (none: the whole update list) for a reset.
+    // Targets `product` (none: the whole update list) and runs the reset dialog; returns when it has
+    // closed.
     void RunReset(CProduct* product);
-    // Targets `product` (none: the whole update list) for a backup removal.
+    // Targets `product` (none: the whole update list) and runs the remove-backup dialog; returns
+    // when it has closed.
     void RunRemoveBackup(CProduct* product);
     // The toolbar's Reset: rebuilds the update list and resets it, or shows an error box when empty.
     void CallResetDataSetDlg();
@@ -121,15 +123,16 @@ public slots:
     void CloseApplication();
     // The program update engine has fetched its version file: announces it and starts the dataset check.
     void SlotDownloadVersionTXTFinish();
-    // The dataset engine's search has ended: rebuilds the update list and asks for the dataset update
-    // dialog when the search was the user's or the server offers another cycle or revision.
+    // The dataset engine's search has ended: rebuilds the update list and runs the dataset update
+    // dialog when the search was the user's, or when the server offered a cycle or revision other
+    // than the store's.
     void CheckHighVersionFinishedSlot();
     // The dataset engine announces the newest cycle: every product compares its installed one with it.
     void ChangeNewVersionSlot(const QString& newCycle);
 
 private:
     // Shows the dataset update dialog modally (parent: the main window, title key "Product-Dataset
-    // Update") and returns when it has closed. Does nothing yet: the dialog comes with its own issue.
+    // Update") and returns when it has closed.
     void ShowDatasetUpdateDialog();
     // Opens, parses and closes one file of bin/; bBase selects the catalogue's reading of the sections.
     bool ReadFile(const QString& fileName, bool bBase);

@@ -1,5 +1,8 @@
 #include "CkvHelpButton.h"
 
+#include "Application.h"
+#include "CDialogRunner.h"
+#include "DlgHelp.h"
 #include "KvActionLabel.h"
 
 CkvHelpButton::CkvHelpButton(QWidget* parent, CDataModel* model) : CkvActionBtn(parent, model)
@@ -9,7 +12,9 @@ CkvHelpButton::CkvHelpButton(QWidget* parent, CDataModel* model) : CkvActionBtn(
 
 void CkvHelpButton::clickedSlot()
 {
-    // The help dialog ("About Trevolan") is opened here once it is part of the program.
+    DlgHelp dialog(Application::mainWnd);
+    dialog.Init(m_pDataModel, "About Trevolan");
+    CDialogRunner::Exec(&dialog);
 }
 
 void CkvHelpButton::retranslate()

@@ -1,5 +1,8 @@
 #include "CkvSettingsButton.h"
 
+#include "Application.h"
+#include "CDialogRunner.h"
+#include "DlgKVSettings.h"
 #include "KvActionLabel.h"
 
 CkvSettingsButton::CkvSettingsButton(QWidget* parent, CDataModel* model) : CkvActionBtn(parent, model)
@@ -9,7 +12,9 @@ CkvSettingsButton::CkvSettingsButton(QWidget* parent, CDataModel* model) : CkvAc
 
 void CkvSettingsButton::clickedSlot()
 {
-    // The settings dialog is opened here once it is part of the program.
+    DlgKVSettings dialog(Application::mainWnd);
+    dialog.Init(m_pDataModel, "Settings");
+    CDialogRunner::Exec(&dialog);
 }
 
 void CkvSettingsButton::retranslate()

@@ -459,5 +459,29 @@
         <source>The updater could not be started:</source>
         <translation>Das Update-Programm konnte nicht gestartet werden:</translation>
     </message>
+    <message>
+        <source>Download success file:</source>
+        <translation>Download erfolgreich, Datei:</translation>
+    </message>
+    <message>
+        <source>Failed download file:</source>
+        <translation>Download fehlgeschlagen, Datei:</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>Email address for the new-version notification:</source>
+        <translation>E-Mail-Adresse für die Benachrichtigung über neue Versionen:</translation>
+    </message>
+    <message>
+        <source>Please enter a valid e-mail address (name@example.com).</source>
+        <translation>Bitte geben Sie eine gültige E-Mail-Adresse ein (name@beispiel.de).</translation>
+    </message>
+    <message>
+        <source>No email address stored.</source>
+        <translation>Keine E-Mail-Adresse gespeichert.</translation>
+    </message>
 </context>
 </TS>

@@ -459,5 +459,29 @@
         <source>The updater could not be started:</source>
         <translation>The updater could not be started:</translation>
     </message>
+    <message>
+        <source>Download success file:</source>
+        <translation>Download success file:</translation>
+    </message>
+    <message>
+        <source>Failed download file:</source>
+        <translation>Failed download file:</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>Email address</translation>
+    </message>
+    <message>
+        <source>Email address for the new-version notification:</source>
+        <translation>Email address for the new-version notification:</translation>
+    </message>
+    <message>
+        <source>Please enter a valid e-mail address (name@example.com).</source>
+        <translation>Please enter a valid e-mail address (name@example.com).</translation>
+    </message>
+    <message>
+        <source>No email address stored.</source>
+        <translation>No email address stored.</translation>
+    </message>
 </context>
 </TS>

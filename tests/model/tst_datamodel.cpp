@@ -12,6 +12,7 @@
 #include "Application.h"
 #include "CCategory.h"
 #include "CDataModel.h"
+#include "CDialogRunner.h"
 #include "CMessageBox.h"
 #include "CProduct.h"
 #include "ProgramLoop.h"
@@ -400,9 +401,17 @@ void TestDataModel::selectedProductsOpenNoBox()
     CDataModel model;
     model.Init("v");
     QCOMPARE(model.m_ProductList.GetUpdateListCount(), 1);
+    // The dialogs are only counted, never shown.
+    QStringList opened;
+    CDialogRunner::SetHandler([&opened](QDialog* dialog) {
+        opened << dialog->metaObject()->className();
+        return int(QDialog::Rejected);
+    });
     model.CallResetDataSetDlg();
     model.CallRemoveBackupDlg();
+    CDialogRunner::SetHandler(nullptr);
     QVERIFY(CMessageBox::TakeRecords().isEmpty());
+    QCOMPARE(opened, QStringList({"DlgResetDataset", "DlgRemoveBackup"}));
 }
 
 void TestDataModel::metaObjectOrder()
@@ -456,5 +465,5 @@ void TestDataModel::clearEmptiesLists()
     QCOMPARE(model.m_DatasetList.GetSize(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestDataModel)
+QTEST_MAIN(TestDataModel)
 #include "tst_datamodel.moc"

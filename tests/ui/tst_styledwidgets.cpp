@@ -12,6 +12,7 @@
 
 #include "Application.h"
 #include "CDataModel.h"
+#include "CDialogRunner.h"
 #include "CMessageBox.h"
 #include "CkvFilterCmb.h"
 #include "CkvHelpButton.h"
@@ -137,6 +138,8 @@ private slots:
         QApplication::setFont(font);
         Application::loadTranslations(QDir(":/lang"), "en_US");
         QVERIFY2(Application::availableLanguages().contains("de_DE"), "the German catalogue did not load");
+        // Pressing the Settings and Help buttons opens their dialogs; here they end at once.
+        CDialogRunner::SetHandler(CDialogRunner::RejectAtOnce);
     }
 
     void cleanup() { switchLanguage("en_US"); }
@@ -438,7 +441,10 @@ private slots:
         QVERIFY(!iconMove->isVisible());
 
         sendMove(button, QPoint(2, 2));
+        // The help dialog names its missing licence file in a box while it is built.
+        CMessageBox::SetRecording(true);
         sendPress(button, QPoint(2, 2));
+        CMessageBox::SetRecording(false);
         QCOMPARE(clicked.count(), 1);
         QVERIFY(icon->isVisible());
         QVERIFY(!iconMove->isVisible());

@@ -128,8 +128,27 @@ write_plist "$updater" "tvl_au" "com.kestrova.trevolan.updater" "$display"
 cat > "$updater/Contents/MacOS/tvl_au" <<UPDATER
 #!/bin/sh
 # Demo updater: the real one replaces the program bundle with the new one beside it and starts it.
+# This one changes nothing: it tells what it would do, on the terminal and, where a display and a
+# message tool are there, in a small window.
 here=\$(cd "\$(dirname "\$0")/../../.." && pwd)
-echo "Trevolan demo updater: would replace the program with \$here/KV_TREVOLAN_V${version}.app"
+message="Trevolan demo updater $display
+
+The program downloaded and unpacked version $display, checked the signatures of the updater and of
+the new program bundle, and handed over to this updater.
+
+A real updater would now replace the program with
+\$here/KV_TREVOLAN_V${version}.app
+and start it. This demo changes nothing; start the demo again with ./run."
+printf '%s\n' "\$message" >&2
+if [ -n "\${DISPLAY:-}\${WAYLAND_DISPLAY:-}" ]; then
+    if command -v zenity >/dev/null 2>&1; then
+        exec zenity --info --title="Trevolan demo updater" --no-wrap --no-markup --text="\$message" 2>/dev/null
+    elif command -v kdialog >/dev/null 2>&1; then
+        exec kdialog --title "Trevolan demo updater" --msgbox "\$message" 2>/dev/null
+    elif command -v xmessage >/dev/null 2>&1; then
+        exec xmessage -center -title "Trevolan demo updater" -buttons OK:0 "\$message" 2>/dev/null
+    fi
+fi
 UPDATER
 chmod 755 "$updater/Contents/MacOS/tvl_au"
 sign_bundle "$updater"

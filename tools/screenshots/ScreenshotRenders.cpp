@@ -1,14 +1,25 @@
 #include "ScreenshotRenders.h"
 
+#include "MainWindowScene.h"
+#include "DatasetDialogRenders.h"
 #include "SampleDialog.h"
+#include "SettingsHelpRenders.h"
 #include "ScreenshotContext.h"
+#include "TrevolanMainWindow.h"
 #include "WidgetGallery.h"
 
 // The one list of renders. A new window or dialog gets one entry here: a name and a function that
 // builds it (with ctx.Model() where it needs the model), the way the program would before showing it.
 QList<ScreenshotRender> ScreenshotRenders()
 {
-    return {
+    QList<ScreenshotRender> renders = {
+        {"mainwindow",
+         [](ScreenshotContext& ctx) { return std::unique_ptr<QWidget>(MainWindowScene::Build(ctx)); }},
+        {"mainwindow_xplane11",
+         [](ScreenshotContext& ctx) {
+             auto window = MainWindowScene::Build(ctx, "X-Plane 11");
+             return std::unique_ptr<QWidget>(std::move(window));
+         }},
         {"dlgbase",
          [](ScreenshotContext&) {
              auto dialog = std::make_unique<SampleDialog>();
@@ -25,4 +36,7 @@ QList<ScreenshotRender> ScreenshotRenders()
         {"widget_gallery",
          [](ScreenshotContext& ctx) { return std::unique_ptr<QWidget>(new WidgetGallery(ctx.Model())); }},
     };
+    renders += DatasetDialogRenders();
+    renders += SettingsHelpRenders();
+    return renders;
 }

@@ -14,9 +14,15 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#endif
 
 #include "VendorServer.h"
 
@@ -75,6 +81,17 @@ bool writePortFile(const QString& path, quint16 port)
     return file.commit();
 }
 
+// True once the process with this id has ended (it can no longer be signalled at all).
+bool processEnded(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+#else
+    Q_UNUSED(pid)
+    return false;
+#endif
+}
+
 int fail(const QString& message)
 {
     fprintf(stderr, "trevolan_vendorsim: %s\n", qPrintable(message));
@@ -111,8 +128,10 @@ int main(int argc, char** argv)
     const QCommandLineOption faultOption(
         "fault", "Inject a fault: path=status=N,cut=N,delay=MS,chunk=N,nolength,times=N (repeatable).",
         "spec");
+    const QCommandLineOption exitWithOption(
+        "exit-with-pid", "End when the process with this id has ended (checked every second).", "pid");
     parser.addOptions({rootOption, listenOption, portOption, portFileOption, credentialsOption, tokenOption,
-                       scriptOption, logOption, faultOption});
+                       scriptOption, logOption, faultOption, exitWithOption});
     parser.process(app);
 
     if (!parser.isSet(rootOption))
@@ -152,6 +171,14 @@ int main(int argc, char** argv)
         server.setFault(spec.left(equals), fault);
     }
 
+    qint64 watchedPid = 0;
+    if (parser.isSet(exitWithOption)) {
+        bool pidOk = false;
+        watchedPid = parser.value(exitWithOption).toLongLong(&pidOk);
+        if (!pidOk || watchedPid <= 0)
+            return fail("bad --exit-with-pid");
+    }
+
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
     const QHostAddress address(parser.value(listenOption));
@@ -180,5 +207,14 @@ int main(int argc, char** argv)
             << " (request body " << request.baBody.size() << " bytes)\n";
         log.flush();
     });
+    // The starter (./run) may end without a chance to stop the simulator; it then ends on its own.
+    QTimer watch;
+    if (watchedPid > 0) {
+        QObject::connect(&watch, &QTimer::timeout, [watchedPid]() {
+            if (processEnded(watchedPid))
+                QCoreApplication::quit();
+        });
+        watch.start(1000);
+    }
     return app.exec();
 }

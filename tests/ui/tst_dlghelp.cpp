@@ -1,0 +1,293 @@
+// The help dialog: the licence in the current language with English as fallback, the manual opened
+// through the system's opener (a substitute first on PATH records its arguments), the configured
+// texts and links, and the two fold-outs.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QtTest>
+
+#include <memory>
+
+#include "Application.h"
+#include "CDialogRunner.h"
+#include "CMessageBox.h"
+#include "CkvHelpButton.h"
+#include "CSystemOpener.h"
+#include "DlgHelp.h"
+#include "KvDefaultLabel.h"
+#include "KvLinkLabel.h"
+#include "KvPushButton.h"
+#include "ProgramLoop.h"
+
+namespace {
+void switchLanguage(const QString& name)
+{
+    Application::setLanguage(name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class TestDlgHelp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void licenseText_data();
+    void licenseText();
+    void manualOpensWithThePathIntact();
+    void missingManualShowsBox();
+    void configuredTextsAndLinks();
+    void configuredTextsFollowTheLanguage();
+    void onlyWebAddressesBecomeLinks();
+    void foldOutsGrowAndShrinkTheDialog();
+    void shippedDokFolder();
+    void helpButtonOpensTheDialog();
+
+private:
+    // A program folder whose path holds a blank and a double quote.
+    QString programPath() const { return m_pDir->filePath("Kestrova Apps/Tre \"volan\""); }
+    QString dok(const QString& file) const { return programPath() + "/dok/" + file; }
+    std::unique_ptr<DlgHelp> newDialog();
+
+    std::unique_ptr<QTemporaryDir> m_pDir;
+    QString m_strOldAppPath;
+    QByteArray m_strOldPath;
+};
+
+void TestDlgHelp::initTestCase()
+{
+    RegisterTrevolanResources();
+    Application::loadTranslations(QDir(":/lang"), "en_US");
+    CMessageBox::SetRecording(true);
+    m_strOldAppPath = Application::st_strAppPath;
+    m_strOldPath = qgetenv("PATH");
+}
+
+void TestDlgHelp::init()
+{
+    m_pDir = std::make_unique<QTemporaryDir>();
+    QVERIFY2(m_pDir->isValid(), qPrintable(m_pDir->errorString()));
+    QVERIFY(QDir().mkpath(programPath() + "/bin"));
+    QVERIFY(QFile::copy(TREVOLAN_SOURCE_DIR "/dist/bin/help.ini", programPath() + "/bin/help.ini"));
+    Application::st_strAppPath = programPath();
+    Application::setApplicationVersionEx("1.4.0.2");
+    switchLanguage("en_US");
+    CMessageBox::TakeRecords();
+}
+
+void TestDlgHelp::cleanup()
+{
+    Application::st_strAppPath = m_strOldAppPath;
+    qputenv("PATH", m_strOldPath);
+    switchLanguage("en_US");
+    m_pDir.reset();
+}
+
+std::unique_ptr<DlgHelp> TestDlgHelp::newDialog()
+{
+    auto dialog = std::make_unique<DlgHelp>();
+    dialog->Init(nullptr, "About Trevolan");
+    return dialog;
+}
+
+void TestDlgHelp::licenseText_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("German present") << "de_DE" << true << true << "Lizenz auf Deutsch" << 0;
+    QTest::newRow("French falls back to English") << "fr_FR" << false << true << "Licence in English" << 0;
+    QTest::newRow("German missing falls back") << "de_DE" << false << true << "Licence in English" << 0;
+    QTest::newRow("neither") << "en_US" << false << false << "" << 1;
+}
+
+void TestDlgHelp::licenseText()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, german);
+    QFETCH(bool, english);
+    QFETCH(QString, shown);
+    QFETCH(int, boxes);
+    if (german)
+        QVERIFY(writeFile(dok("LicenseKestrova_de.txt"), QString("Lizenz auf Deutsch").toUtf8()));
+    if (english)
+        QVERIFY(writeFile(dok("LicenseKestrova_en.txt"), "Licence in English"));
+    switchLanguage(language);
+
+    auto dialog = newDialog();
+    QCOMPARE(dialog->m_pLicenseLabel->text(), shown);
+    const QList<CMessageBox::Record> records = CMessageBox::TakeRecords();
+    QCOMPARE(records.size(), boxes);
+    if (boxes > 0) {
+        QCOMPARE(records.at(0).text, "File " + dok("LicenseKestrova_en.txt") + " not found");
+        QVERIFY(records.at(0).title.isEmpty());
+        QCOMPARE(records.at(0).icon, QMessageBox::NoIcon);
+    }
+}
+
+void TestDlgHelp::manualOpensWithThePathIntact()
+{
+    QVERIFY(writeFile(dok("LicenseKestrova_en.txt"), "Licence"));
+    QVERIFY(writeFile(dok("Manual.pdf"), "%PDF-1.4 manual"));
+    // The substitute opener records how many arguments it got and each of them on its own line.
+    const QString tools = m_pDir->filePath("tools");
+    const QString record = m_pDir->filePath("opener-arguments.txt");
+    const QString opener = tools + "/" + CSystemOpener::ToolName();
+    QVERIFY(writeFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.toUtf8() +
+                                  ".part'\nmv '" + record.toUtf8() + ".part' '" + record.toUtf8() + "'\n"));
+    QVERIFY(QFile::setPermissions(opener,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    qputenv("PATH", tools.toLocal8Bit() + ":" + m_strOldPath);
+
+    auto dialog = newDialog();
+    dialog->show();
+    QTest::mouseClick(dialog->m_pManualLink, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
+    QCOMPARE(QString::fromUtf8(readFile(record)), "1\n" + dok("Manual.pdf") + "\n");
+    QVERIFY(CMessageBox::TakeRecords().isEmpty());
+}
+
+void TestDlgHelp::missingManualShowsBox()
+{
+    QVERIFY(writeFile(dok("LicenseKestrova_en.txt"), "Licence"));
+    switchLanguage("de_DE");
+    auto dialog = newDialog();
+    dialog->ClickedManualLinkSlot();
+    const QList<CMessageBox::Record> records = CMessageBox::TakeRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.at(0).text, "Datei " + dok("Manual.pdf") + " nicht gefunden");
+}
+
+void TestDlgHelp::configuredTextsAndLinks()
+{
+    QVERIFY(writeFile(dok("LicenseKestrova_en.txt"), "Licence"));
+    auto dialog = newDialog();
+    QCOMPARE(dialog->m_pVersionLabel->text(), QString("Trevolan ( Version 1.4.0.2 )"));
+    QCOMPARE(dialog->m_pNoticeLabel->text(), DlgHelp::HelpConfigText("Notice"));
+    QVERIFY(!dialog->m_pNoticeLabel->text().isEmpty());
+    QVERIFY(dialog->m_pHomepageLink->text().startsWith("<a href=\"https://"));
+    QVERIFY(dialog->m_pHomepageLink->openExternalLinks());
+    QVERIFY(dialog->m_pForumLink->text().startsWith("<a href=\"https://"));
+    QVERIFY(dialog->m_pForumLink->openExternalLinks());
+    QCOMPARE(dialog->m_pManualLink->text(), QString("Open manual"));
+    QCOMPARE(dialog->m_pWarningLabel->text(), KvAtom::translate("Legal warning."));
+    QVERIFY(dialog->m_pWarningLabel->text().contains("copyright"));
+    // The component list names the archive tools the program runs and Qt with its LGPL notice.
+    const QString components = dialog->m_pComponentsLabel->text();
+    QVERIFY(components.contains("The program includes the following components:"));
+    QVERIFY(components.contains("Info-ZIP zip and unzip"));
+    QVERIFY(components.contains("Qt 5"));
+    QVERIFY(components.contains("LGPL"));
+    QCOMPARE(components.count("<li>"), 2);
+    QVERIFY(!components.contains("7-zip", Qt::CaseInsensitive));
+    // An about box closes with its one Ok button.
+    QVERIFY(dialog->findChild<KvPushButton*>("okButton")->isVisibleTo(dialog.get()));
+    QVERIFY(!dialog->findChild<KvPushButton*>("cancelButton")->isVisibleTo(dialog.get()));
+}
+
+void TestDlgHelp::configuredTextsFollowTheLanguage()
+{
+    QVERIFY(writeFile(programPath() + "/bin/help.ini",
+                      "[Help]\nNotice=\"Plain, with a comma\"\nNotice_de=\"Auf Deutsch, mit Komma\"\n"
+                      "ForumUrl=https://forum.example.org/\nForumText=Forum\nForumText_de=Forum (DE)\n"));
+    QVERIFY(writeFile(dok("LicenseKestrova_en.txt"), "Licence"));
+    auto dialog = newDialog();
+    QCOMPARE(dialog->m_pNoticeLabel->text(), QString("Plain, with a comma"));
+    QCOMPARE(dialog->m_pForumLink->text(), QString("<a href=\"https://forum.example.org/\">Forum</a>"));
+    switchLanguage("de_DE");
+    QCOMPARE(dialog->m_pNoticeLabel->text(), QString("Auf Deutsch, mit Komma"));
+    QCOMPARE(dialog->m_pForumLink->text(), QString("<a href=\"https://forum.example.org/\">Forum (DE)</a>"));
+    QCOMPARE(dialog->m_pManualLink->text(), QString::fromUtf8("Handbuch öffnen"));
+    // Without an entry the link stays empty and so does the notice (hidden).
+    QVERIFY(dialog->m_pHomepageLink->text().isEmpty());
+}
+
+void TestDlgHelp::onlyWebAddressesBecomeLinks()
+{
+    QVERIFY(writeFile(programPath() + "/bin/help.ini",
+                      "[Help]\nHomepageUrl=file:///etc/passwd\nHomepageText=<b>home</b>\n"
+                      "ForumUrl=\"javascript:alert(1)\"\nForumText=forum\n"));
+    QVERIFY(writeFile(dok("LicenseKestrova_en.txt"), "Licence"));
+    auto dialog = newDialog();
+    QCOMPARE(dialog->m_pHomepageLink->text(), QString("&lt;b&gt;home&lt;/b&gt;"));
+    QCOMPARE(dialog->m_pForumLink->text(), QString("forum"));
+}
+
+void TestDlgHelp::foldOutsGrowAndShrinkTheDialog()
+{
+    QVERIFY(writeFile(dok("LicenseKestrova_en.txt"), "Licence"));
+    auto dialog = newDialog();
+    dialog->show();
+    const QSize closed = dialog->size();
+    QVERIFY(closed.width() >= 600 && closed.height() >= 450);
+    QVERIFY(dialog->m_pShowLicenseButton->isVisible());
+    QVERIFY(!dialog->m_pHideLicenseButton->isVisible());
+    QVERIFY(!dialog->m_pLicenseArea->isVisible());
+
+    QTest::mouseClick(dialog->m_pShowLicenseButton, Qt::LeftButton);
+    QCOMPARE(dialog->size(), QSize(closed.width(), closed.height() + 300));
+    QVERIFY(dialog->m_pLicenseArea->isVisible());
+    QVERIFY(dialog->m_pHideLicenseButton->isVisible() && dialog->m_pHideLicenseButton->isEnabled());
+    QVERIFY(!dialog->m_pShowLicenseButton->isVisible());
+
+    QTest::mouseClick(dialog->m_pShowComponentsButton, Qt::LeftButton);
+    QCOMPARE(dialog->size(), QSize(closed.width(), closed.height() + 380));
+    QVERIFY(dialog->m_pComponentsArea->isVisible());
+
+    QTest::mouseClick(dialog->m_pHideLicenseButton, Qt::LeftButton);
+    QTest::mouseClick(dialog->m_pHideComponentsButton, Qt::LeftButton);
+    QCOMPARE(dialog->size(), closed);
+    QVERIFY(!dialog->m_pLicenseArea->isVisible());
+    QVERIFY(!dialog->m_pComponentsArea->isVisible());
+    QVERIFY(dialog->m_pShowComponentsButton->isVisible());
+}
+
+void TestDlgHelp::shippedDokFolder()
+{
+    const QString dokFolder = QStringLiteral(TREVOLAN_PROGRAM_DIR "/dok");
+    if (!QFile::exists(dokFolder + "/Manual.pdf"))
+        QSKIP("the program folder has not been built");
+    QVERIFY(readFile(dokFolder + "/Manual.pdf").startsWith("%PDF-"));
+    QVERIFY(readFile(dokFolder + "/Manual.pdf").size() > 20000);
+    for (const char* name : {"LicenseKestrova_en.txt", "LicenseKestrova_de.txt"})
+        QVERIFY2(readFile(dokFolder + "/" + name).size() > 1000, name);
+    QVERIFY(QString::fromUtf8(readFile(dokFolder + "/LicenseKestrova_de.txt")).contains("LIZENZVERTRAG"));
+}
+
+void TestDlgHelp::helpButtonOpensTheDialog()
+{
+    QVERIFY(writeFile(dok("LicenseKestrova_en.txt"), "Licence"));
+    switchLanguage("de_DE");
+    QStringList ran;
+    CDialogRunner::SetHandler([&ran](QDialog* dialog) {
+        ran << QString(dialog->metaObject()->className()) + ": " + dialog->windowTitle();
+        return int(QDialog::Accepted);
+    });
+    CkvHelpButton button(nullptr, nullptr);
+    button.clickedSlot();
+    CDialogRunner::SetHandler(nullptr);
+    QCOMPARE(ran, QStringList({QString::fromUtf8("DlgHelp: Über Trevolan")}));
+}
+
+QTEST_MAIN(TestDlgHelp)
+#include "tst_dlghelp.moc"

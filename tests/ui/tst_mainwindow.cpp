@@ -1,0 +1,359 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+#include "Application.h"
+#include "CCategory.h"
+#include "CDataModel.h"
+#include "CDialogRunner.h"
+#include "CMessageBox.h"
+#include "CProduct.h"
+#include "CkvActionBtn.h"
+#include "KvCatLabel.h"
+#include "KvCatPropsLabel.h"
+#include "KvProdLabel.h"
+#include "KvProdListLabel.h"
+#include "MainWindowFixture.h"
+#include "ProgramLoop.h"
+#include "SystemButton.h"
+#include "TestProgramFolder.h"
+#include "TrevolanMainWindow.h"
+
+Q_DECLARE_METATYPE(CCategory*)
+
+namespace {
+// Sends a mouse event at the screen position `global` to the widget under it, so that it reaches the
+// window the way a real one does: through every child that ignores it.
+void sendMouse(QWidget* window, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons)
+{
+    QWidget* target = window->childAt(window->mapFromGlobal(global));
+    if (!target)
+        target = window;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, target->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// Press at `from` (window coordinates), move the pointer by `by` on the screen, release.
+void drag(QWidget* window, const QPoint& from, const QPoint& by)
+{
+    const QPoint start = window->mapToGlobal(from);
+    sendMouse(window, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendMouse(window, QEvent::MouseMove, start + by / 2, Qt::LeftButton);
+    sendMouse(window, QEvent::MouseMove, start + by, Qt::LeftButton);
+    sendMouse(window, QEvent::MouseButtonRelease, start + by, Qt::NoButton);
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestProgramFolder> m_pFolder;
+
+    std::unique_ptr<TrevolanMainWindow> makeWindow(bool bShow = true)
+    {
+        auto window = std::make_unique<TrevolanMainWindow>();
+        if (bShow) {
+            window->show();
+            QCoreApplication::processEvents();
+        }
+        return window;
+    }
+
+    KvCatLabel* button(TrevolanMainWindow& window, const char* name)
+    {
+        auto* found = window.findChild<KvCatLabel*>(QStringLiteral("category ") + name);
+        if (!found)
+            qFatal("no category button %s", name);
+        return found;
+    }
+
+    QStringList shownRows(TrevolanMainWindow& window)
+    {
+        QStringList names;
+        for (const KvProdLabel* row : window.GetProductList()->GetRows()) {
+            if (row->IsRowVisible())
+                names << row->GetProduct()->m_strName;
+        }
+        return names;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        RegisterTrevolanResources();
+        qRegisterMetaType<CCategory*>();
+        Application::loadTranslations(QDir(":/lang"), "en_US");
+        QVERIFY2(Application::availableLanguages().contains("de_DE"), "the German catalogue did not load");
+        CMessageBox::SetRecording(true);
+    }
+
+    void init()
+    {
+        m_pFolder = std::make_unique<TestProgramFolder>();
+        QVERIFY2(m_pFolder->isValid(), qPrintable(m_pFolder->errorString()));
+        QVERIFY(mwfixture::layProgramFolder(*m_pFolder));
+    }
+
+    void cleanup()
+    {
+        CDialogRunner::SetHandler({});
+        mwfixture::switchLanguage("en_US");
+        CMessageBox::TakeRecords();
+        m_pFolder.reset();
+    }
+
+    // The window reads the catalogue and the properties, shows every product and starts with "All".
+    void startsWithAllCurrent()
+    {
+        auto window = makeWindow();
+        CDataModel* model = window->GetDataModel();
+        QCOMPARE(model->GetProductListSize(), 4);
+        QCOMPARE(model->GetCategoryByName("X-Plane 11")->m_strPath, mwfixture::simulatorPath(*m_pFolder));
+        QCOMPARE(window->GetCurrentCategory(), model->GetCategoryByName("All"));
+        QCOMPARE(window->GetCategoryPanel()->GetCategory(), model->GetCategoryByName("All"));
+        QCOMPARE(shownRows(*window).size(), 4);
+        QVERIFY(button(*window, "All")->IsSelected());
+        for (const char* other : {"Selected", "X-Plane 10", "X-Plane 11", "FSX", "FS2004", "Prepar3D v2",
+                                  "Prepar3D v3", "Prepar3D v4"})
+            QVERIFY2(!button(*window, other)->IsSelected(), other);
+        QCOMPARE(window->findChild<QLabel*>("versionLabel")->text(), QString("V. 2.3.4.5"));
+        QVERIFY(CMessageBox::Records().isEmpty());
+    }
+
+    void categoryButtons_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("X-Plane 11") << "X-Plane 11" << true
+                                    << QStringList{"Alpha Default Data", "Bravo Default Aircraft",
+                                                   "Charlie A320"};
+        QTest::newRow("X-Plane 10") << "X-Plane 10" << true << QStringList{"Delta Ten"};
+        QTest::newRow("Selected (none ticked)") << "Selected" << true << QStringList();
+        QTest::newRow("FSX disabled") << "FSX" << false << QStringList();
+        QTest::newRow("Prepar3D v4 disabled") << "Prepar3D v4" << false << QStringList();
+    }
+
+    // A press on an enabled button makes its category current, announces it once, unselects every other
+    // button and filters the rows; a disabled button ignores the press.
+    void categoryButtons()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, enabled);
+        QFETCH(QStringList, rows);
+        auto window = makeWindow();
+        KvCatLabel* chosen = button(*window, qPrintable(name));
+        QCOMPARE(chosen->isEnabled(), enabled);
+        QSignalSpy announced(window.get(), &TrevolanMainWindow::ChangeSelectedCategory);
+        QTest::mouseClick(chosen, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        if (!enabled) {
+            QCOMPARE(announced.count(), 0);
+            QVERIFY(button(*window, "All")->IsSelected());
+            QCOMPARE(window->GetCurrentCategory()->m_strName, QString("All"));
+            return;
+        }
+        QCOMPARE(announced.count(), 1);
+        auto* category = announced.first().first().value<CCategory*>();
+        QVERIFY(category);
+        QCOMPARE(category->m_strName, name);
+        QCOMPARE(window->GetCurrentCategory(), category);
+        QCOMPARE(window->GetCategoryPanel()->GetCategory(), category);
+        QCOMPARE(window->GetProductList()->GetCategoryFilter(), name);
+        QCOMPARE(shownRows(*window), rows);
+        QVERIFY(chosen->IsSelected());
+        QVERIFY(!button(*window, "All")->IsSelected());
+    }
+
+    // "Selected" lists the ticked products; the update list is rebuilt when the window is shown, so a
+    // ticked product brings its install group along.
+    void selectedListsTheUpdateList()
+    {
+        QVERIFY(m_pFolder->write("bin/prop_ini.xml",
+                                 "<?xml version=\"1.0\"?><data><categories><name>X-Plane 11</name><path>" +
+                                     mwfixture::simulatorPath(*m_pFolder).toUtf8() +
+                                     "</path></categories><products><name>Alpha Default Data</name>"
+                                     "<update>true</update></products></data>"));
+        auto window = makeWindow(false);
+        QVERIFY(!window->GetDataModel()->GetProductByName("Bravo Default Aircraft")->m_bUpdate);
+        window->show();
+        QVERIFY(window->GetDataModel()->GetProductByName("Bravo Default Aircraft")->m_bUpdate);
+        QTest::mouseClick(button(*window, "Selected"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QCOMPARE(window->GetCurrentCategory()->m_strName, QString("Selected"));
+        QCOMPARE(shownRows(*window), (QStringList{"Alpha Default Data", "Bravo Default Aircraft"}));
+    }
+
+    // SelectCategory announces without touching the buttons.
+    void selectCategoryLeavesTheButtons()
+    {
+        auto window = makeWindow();
+        CCategory* xp10 = window->GetDataModel()->GetCategoryByName("X-Plane 10");
+        QSignalSpy announced(window.get(), &TrevolanMainWindow::ChangeSelectedCategory);
+        window->SelectCategory(xp10);
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(window->GetCurrentCategory(), xp10);
+        QCOMPARE(shownRows(*window), QStringList{"Delta Ten"});
+        QVERIFY(button(*window, "All")->IsSelected());
+        QVERIFY(!button(*window, "X-Plane 10")->IsSelected());
+    }
+
+    // The data set filter narrows the rows; showing the window again drops it although the combo box
+    // keeps its entry.
+    void datasetFilterAndShowAgain()
+    {
+        auto window = makeWindow();
+        auto* filter = window->findChild<QComboBox*>("filterCmb");
+        QCOMPARE(filter->itemText(0), QString("All"));
+        filter->setCurrentIndex(filter->findText("FF_A320"));
+        QCOMPARE(window->GetProductList()->GetDatasetFilter(), QString("FF_A320"));
+        QCOMPARE(shownRows(*window), QStringList{"Charlie A320"});
+
+        window->hide();
+        window->show();
+        QCOMPARE(window->GetProductList()->GetDatasetFilter(), QString("All"));
+        QCOMPARE(filter->currentText(), QString("FF_A320"));
+        QCOMPARE(shownRows(*window).size(), 4);
+    }
+
+    void dragging_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("by");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("title area") << QPoint(400, 60) << QPoint(30, 25) << true;
+        QTest::newRow("top edge") << QPoint(300, 2) << QPoint(-20, 10) << true;
+        QTest::newRow("just below the top area") << QPoint(400, 111) << QPoint(30, 25) << false;
+        QTest::newRow("product list") << QPoint(500, 300) << QPoint(30, 25) << false;
+        QTest::newRow("from the list into the top area") << QPoint(500, 300) << QPoint(0, -250) << false;
+    }
+
+    // Only a press in the top 110 pixels drags the window.
+    void dragging()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, by);
+        QFETCH(bool, moves);
+        auto window = makeWindow();
+        window->move(40, 50);
+        const QPoint before = window->pos();
+        drag(window.get(), from, by);
+        QCOMPARE(window->pos(), moves ? before + by : before);
+    }
+
+    // Maximise fills the available screen and swaps the buttons; restore returns to the geometry before.
+    void maximiseAndRestore()
+    {
+        auto window = makeWindow();
+        window->move(33, 44);
+        const QRect before = window->geometry();
+        auto* maxi = window->findChild<SystemButton*>("maxiButton");
+        auto* norm = window->findChild<SystemButton*>("normButton");
+        QVERIFY(maxi->isVisible() && !norm->isVisible());
+
+        QTest::mouseClick(maxi, Qt::LeftButton, Qt::NoModifier, QPoint(16, 9));
+        QCOMPARE(window->geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+        QVERIFY(!maxi->isVisible() && norm->isVisible());
+
+        QTest::mouseClick(norm, Qt::LeftButton, Qt::NoModifier, QPoint(16, 9));
+        QCOMPARE(window->geometry(), before);
+        QVERIFY(maxi->isVisible() && !norm->isVisible());
+    }
+
+    // The window never opens smaller than the screen allows for its minimum, nor larger than the screen.
+    void initialSizeFitsTheScreen()
+    {
+        auto window = makeWindow();
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(window->width() <= available.width() && window->height() <= available.height());
+        QCOMPARE(window->minimumWidth(), qMin(available.width(), qMax(930, window->minimumWidth())));
+        QVERIFY(window->minimumHeight() >= qMin(available.height(), 840));
+    }
+
+    void closeButtonAndModelCloseTheWindow()
+    {
+        auto window = makeWindow();
+        QTest::mouseClick(window->findChild<SystemButton*>("closeButton"), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(16, 9));
+        QVERIFY(!window->isVisible());
+        window->show();
+        emit window->GetDataModel()->SignalCloseApplication();
+        QVERIFY(!window->isVisible());
+    }
+
+    // Closing the window writes the properties, with a folder changed in the meantime.
+    void destructorSavesTheProperties()
+    {
+        QVERIFY(QFile::remove(m_pFolder->filePath("bin/prop_ini.xml")));
+        auto window = makeWindow();
+        const QString folder = m_pFolder->filePath("elsewhere/X-Plane 11");
+        window->GetDataModel()->GetCategoryByName("X-Plane 11")->m_strPath = folder;
+        window.reset();
+        const QByteArray saved = m_pFolder->read("bin/prop_ini.xml");
+        QVERIFY2(saved.contains(folder.toUtf8()), saved.constData());
+    }
+
+    // Reset and RemoveBackup of the tool row act on the update list: with nothing ticked each tells
+    // the user so; with a ticked product the dialog opens for the whole list.
+    void toolButtons()
+    {
+        auto window = makeWindow();
+        QTest::mouseClick(window->findChild<CkvActionBtn*>("resetButton"), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(20, 20));
+        QTest::mouseClick(window->findChild<CkvActionBtn*>("removeBackupButton"), Qt::LeftButton,
+                          Qt::NoModifier, QPoint(20, 20));
+        const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.at(0).icon, QMessageBox::Critical);
+
+        QStringList dialogs;
+        CDialogRunner::SetHandler([&](QDialog* dialog) {
+            dialogs << dialog->metaObject()->className();
+            return int(QDialog::Rejected);
+        });
+        window->GetDataModel()->GetProductByName("Charlie A320")->SetUpdate(true);
+        window->GetDataModel()->m_DSVersion.m_pSelProduct =
+            window->GetDataModel()->GetProductByName("Delta Ten");
+        QTest::mouseClick(window->findChild<CkvActionBtn*>("resetButton"), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(20, 20));
+        QCOMPARE(dialogs, QStringList{"DlgResetDataset"});
+        QVERIFY(!window->GetDataModel()->m_DSVersion.m_pSelProduct);
+    }
+
+    // Every text of the window's own follows the language.
+    void languageSwitchResetsTexts()
+    {
+        auto window = makeWindow();
+        auto* filterLabel = window->findChild<QLabel*>("filterLabel");
+        auto* filter = window->findChild<QComboBox*>("filterCmb");
+        QCOMPARE(filterLabel->text(), QString("Dataset-Filter"));
+
+        mwfixture::switchLanguage("de_DE");
+        QCOMPARE(filterLabel->text(), QString("Datensatz-Filter"));
+        QCOMPARE(filter->itemText(0), QString("Alle"));
+        QCOMPARE(button(*window, "All")->findChild<QLabel*>("title")->text(), QString("Alle"));
+        QCOMPARE(button(*window, "Selected")->findChild<QLabel*>("title")->text(), QString("Ausgewählt"));
+        QCOMPARE(window->findChild<QLabel*>("titleBar")->text(), QString("Kategorie-Eigenschaften"));
+        QCOMPARE(window->findChild<CkvActionBtn*>("resetButton")->findChild<QLabel*>("textLabel")->text(),
+                 QString("Zurücksetzen"));
+        QCOMPARE(window->findChild<QLabel*>("statusLabel")->text(), QString("Ready"));
+        // The longer German texts still fit: the window grows where it must.
+        QCoreApplication::processEvents();
+        QVERIFY(window->minimumWidth() >= 930 ||
+                window->minimumWidth() == QGuiApplication::primaryScreen()->availableGeometry().width());
+
+        mwfixture::switchLanguage("en_US");
+        QCOMPARE(filterLabel->text(), QString("Dataset-Filter"));
+        QCOMPARE(button(*window, "All")->findChild<QLabel*>("title")->text(), QString("All"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,93 @@
+#include "MainWindowScene.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLayout>
+
+#include "Application.h"
+#include "CDataModel.h"
+#include "KvCatLabel.h"
+#include "KvProdLabel.h"
+#include "KvProdListLabel.h"
+#include "ScreenshotContext.h"
+#include "TrevolanMainWindow.h"
+
+namespace {
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray cycleFile(const char* cycle, const char* revision, const char* valid)
+{
+    return QByteArray("AIRAC cycle    : ") + cycle + "\r\nRevision       : " + revision +
+           "\r\nValid (from/to): " + valid + "\r\n";
+}
+
+void laySimulator(const QString& sim)
+{
+    QDir().mkpath(sim + "/X-Plane.app/Contents/MacOS");
+    QDir().mkpath(sim + "/Aircraft/Laminar Research");
+    writeFile(sim + "/Custom Data/cycle_info.txt", cycleFile("2402", "1", "22/FEB/2024 - 21/MAR/2024"));
+    const QString a320 = sim + "/Aircraft/FlightFactor A320 ultimate/data/nav";
+    writeFile(a320 + "/cycle_info.txt", cycleFile("2401", "2", "25/JAN/2024 - 21/FEB/2024"));
+    writeFile(a320 + "/TVL_FF_A320_back/cycle_info.txt", cycleFile("2313", "1", "28/DEC/2023 - 24/JAN/2024"));
+    // The CRJ is installed but its navigation data folder is not there yet.
+    QDir().mkpath(sim + "/Aircraft/Norrvik CRJ-700");
+}
+
+// The user's properties: no automatic checks (no network while rendering), the simulator folder set
+// and two products of one install group selected.
+QByteArray properties(const QString& sim)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<data>\n"
+           "  <App><DSAutoUpdate>0</DSAutoUpdate><TrevolanAutoUpdate>0</TrevolanAutoUpdate></App>\n"
+           "  <categories><name>X-Plane 11</name><path>" +
+           sim.toUtf8() +
+           "</path></categories>\n"
+           "  <products><name>X-Plane 11 Default Data</name><update>true</update></products>\n"
+           "</data>\n";
+}
+} // namespace
+
+QString MainWindowScene::SimulatorPath(const ScreenshotContext& ctx)
+{
+    return ctx.ProgramPath() + "/Simulators/X-Plane 11";
+}
+
+std::unique_ptr<TrevolanMainWindow> MainWindowScene::Build(ScreenshotContext& ctx, const QString& category)
+{
+    const QString sim = SimulatorPath(ctx);
+    laySimulator(sim);
+    // Rewritten for every build: the window saves its properties (with the language) when it goes.
+    writeFile(ctx.ProgramPath() + "/bin/prop_ini.xml", properties(sim));
+
+    const QString language = Application::GetLanguage();
+    auto window = std::make_unique<TrevolanMainWindow>();
+    Application::setLanguage(language);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+
+    // What the user sees on a screen larger than the window needs (the offscreen screen is smaller).
+    const QSize needed = window->centralWidget()->layout()->totalMinimumSize();
+    window->resize(needed.expandedTo(QSize(1000, 840)));
+    CDataModel* model = window->GetDataModel();
+    model->m_DSVersion.m_strNewRevision = "1";
+    model->ChangeNewVersionSlot("2402");
+
+    if (category != "All") {
+        const QList<KvCatLabel*> buttons = window->findChildren<KvCatLabel*>();
+        for (KvCatLabel* button : buttons) {
+            if (button->GetName() == category)
+                button->SetSelect(true);
+        }
+        // One row with its commands panel open.
+        const QList<KvProdLabel*>& rows = window->GetProductList()->GetRows();
+        if (!rows.isEmpty())
+            rows.first()->ClickedShowCommandsButtonSlot();
+    }
+    return window;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class ScreenshotContext;
+class TrevolanMainWindow;
+
+// The main window as a user sees it after the start: the shipped catalogue, an "X-Plane 11" folder
+// that holds the simulator and a few products with their cycle files (one with a backup, one not yet
+// installed), and the cycle the server announced. Everything lies in the context's program folder.
+class MainWindowScene
+{
+public:
+    // Lays the simulator folder and the properties file, builds the window at its full size and lets
+    // every product compare its cycle with the announced one. `category` names the category shown.
+    static std::unique_ptr<TrevolanMainWindow> Build(ScreenshotContext& ctx,
+                                                     const QString& category = QStringLiteral("All"));
+
+    // The simulator folder laid for the scene.
+    static QString SimulatorPath(const ScreenshotContext& ctx);
+};

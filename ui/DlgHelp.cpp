@@ -1,0 +1,311 @@
+#include "DlgHelp.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QIcon>
+#include <QScrollArea>
+#include <QSettings>
+#include <QUrl>
+
+#include "Application.h"
+#include "CMessageBox.h"
+#include "CProduct.h"
+#include "CSystemOpener.h"
+#include "KvDefaultLabel.h"
+#include "KvLinkLabel.h"
+#include "KvPushButton.h"
+
+namespace {
+constexpr int kDialogWidth = 600;
+constexpr int kDialogHeight = 450;
+constexpr int kLicenseAreaHeight = 300;
+constexpr int kComponentsAreaHeight = 80;
+constexpr int kGap = 15;
+const QString kDokFolder = QStringLiteral("dok");
+const QString kManualFile = QStringLiteral("Manual.pdf");
+const QString kLicenseStem = QStringLiteral("LicenseKestrova");
+const QString kHelpConfigFile = QStringLiteral("help.ini");
+const QString kFoldButtonStyle = QStringLiteral("QPushButton { text-align: left; padding: 2px; }");
+const Qt::Alignment kLinkAlign = Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter;
+
+// An HTML link to `url` reading `text`; only web addresses become links, anything else stays text.
+QString LinkHtml(const QString& url, const QString& text)
+{
+    const QString shown = (text.isEmpty() ? url : text).toHtmlEscaped();
+    const QUrl address(url);
+    if (!address.isValid() || (address.scheme() != "https" && address.scheme() != "http"))
+        return shown;
+    return "<a href=\"" + address.toString(QUrl::FullyEncoded).toHtmlEscaped() + "\">" + shown + "</a>";
+}
+
+QGridLayout* NewRowGrid(int top)
+{
+    auto* grid = new QGridLayout;
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, top, 0, 0);
+    return grid;
+}
+} // namespace
+
+DlgHelp::DlgHelp(QWidget* parent) : DlgBase(parent) {}
+
+DlgHelp::~DlgHelp() = default;
+
+void DlgHelp::Init(CDataModel* model, const QString& title)
+{
+    m_sizeDlg = QSize(kDialogWidth, kDialogHeight);
+    resize(m_sizeDlg);
+    DlgBase::Init(model, title);
+    InitCtrls();
+    InitSlots();
+}
+
+void DlgHelp::CloseDlg(bool) {}
+
+KvPushButton* DlgHelp::NewFoldButton(const QString& icon)
+{
+    auto* button = new KvPushButton(QIcon(icon), QString(), this);
+    button->setLayoutDirection(Qt::RightToLeft);
+    button->setStyleSheet(kFoldButtonStyle);
+    return button;
+}
+
+QScrollArea* DlgHelp::NewFoldArea(KvDefaultLabel* label, int height)
+{
+    auto* area = new QScrollArea(this);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    area->setWidget(label);
+    area->setWidgetResizable(true);
+    area->setFixedHeight(height);
+    area->hide();
+    return area;
+}
+
+void DlgHelp::InitCtrls()
+{
+    m_pVersionLabel = new KvDefaultLabel(this);
+    m_pVersionLabel->setContentsMargins(0, 0, 0, kGap);
+    m_pNoticeLabel = new KvDefaultLabel(this);
+    m_pNoticeLabel->setWordWrap(true);
+    m_pHomepageLink = new KvLinkLabel(this, false);
+    m_pHomepageLink->setTextFormat(Qt::RichText);
+    m_pHomepageLink->setOpenExternalLinks(true);
+    m_pHomepageLink->setContentsMargins(0, 0, 0, kGap);
+
+    m_pShowLicenseButton = NewFoldButton(":/images/unten.png");
+    m_pHideLicenseButton = NewFoldButton(":/images/oben.png");
+    m_pHideLicenseButton->hide();
+    m_pHideLicenseButton->setEnabled(false);
+    m_pLicenseLabel = new KvDefaultLabel;
+    m_pLicenseLabel->setTextFormat(Qt::PlainText);
+    m_pLicenseLabel->setContentsMargins(5, 5, 5, 5);
+    m_pLicenseLabel->setText(GetLicenseText());
+    m_pLicenseArea = NewFoldArea(m_pLicenseLabel, kLicenseAreaHeight);
+
+    m_pManualLabel = new KvDefaultLabel(this);
+    m_pManualLabel->setWordWrap(true);
+    m_pManualLabel->setContentsMargins(0, kGap, 0, 0);
+    m_pManualLink = new KvLinkLabel(this, true);
+    m_pManualLink->setTextFormat(Qt::RichText);
+    m_pManualLink->setContentsMargins(0, 0, 0, kGap);
+    m_pForumLabel = new KvDefaultLabel(this);
+    m_pForumLink = new KvLinkLabel(this, false);
+    m_pForumLink->setTextFormat(Qt::RichText);
+    m_pForumLink->setOpenExternalLinks(true);
+    m_pForumLink->setContentsMargins(0, 0, 0, kGap);
+
+    m_pShowComponentsButton = NewFoldButton(":/images/unten.png");
+    m_pHideComponentsButton = NewFoldButton(":/images/oben.png");
+    m_pHideComponentsButton->hide();
+    m_pHideComponentsButton->setEnabled(false);
+    m_pComponentsLabel = new KvDefaultLabel;
+    m_pComponentsLabel->setTextFormat(Qt::RichText);
+    m_pComponentsLabel->setContentsMargins(5, 0, 0, 0);
+    m_pComponentsArea = NewFoldArea(m_pComponentsLabel, kComponentsAreaHeight);
+
+    m_pWarningLabel = new KvDefaultLabel(this);
+    m_pWarningLabel->setWordWrap(true);
+    m_pWarningLabel->setContentsMargins(0, kGap, 0, 0);
+
+    m_pVersionLabel->setObjectName("versionLabel");
+    m_pNoticeLabel->setObjectName("noticeLabel");
+    m_pHomepageLink->setObjectName("homepageLink");
+    m_pManualLink->setObjectName("manualLink");
+    m_pForumLink->setObjectName("forumLink");
+    m_pLicenseLabel->setObjectName("licenseLabel");
+    m_pComponentsLabel->setObjectName("componentsLabel");
+    m_pWarningLabel->setObjectName("warningLabel");
+
+    auto* grid = new QGridLayout(m_pContentLabel);
+    grid->setSpacing(0);
+    grid->setContentsMargins(10, 10, 10, 10);
+    for (int row = 0; row <= 11; ++row)
+        grid->setRowStretch(row, row == 11 ? 1 : 0);
+    grid->addWidget(m_pVersionLabel, 2, 0);
+    grid->addWidget(m_pNoticeLabel, 3, 0);
+    grid->addWidget(m_pHomepageLink, 4, 0, kLinkAlign);
+    grid->addWidget(m_pShowLicenseButton, 5, 0);
+    grid->addWidget(m_pHideLicenseButton, 5, 0);
+    QGridLayout* license = NewRowGrid(kGap);
+    license->addWidget(m_pLicenseArea, 0, 0);
+    grid->addLayout(license, 6, 0);
+    QGridLayout* manual = NewRowGrid(0);
+    manual->addWidget(m_pManualLabel, 0, 0);
+    manual->addWidget(m_pManualLink, 1, 0, kLinkAlign);
+    grid->addLayout(manual, 7, 0);
+    QGridLayout* forum = NewRowGrid(0);
+    forum->addWidget(m_pForumLabel, 0, 0);
+    forum->addWidget(m_pForumLink, 1, 0, kLinkAlign);
+    grid->addLayout(forum, 8, 0);
+    m_pShowComponentsButton->setContentsMargins(0, 0, 0, kGap);
+    m_pHideComponentsButton->setContentsMargins(0, 0, 0, kGap);
+    grid->addWidget(m_pShowComponentsButton, 9, 0);
+    grid->addWidget(m_pHideComponentsButton, 9, 0);
+    QGridLayout* components = NewRowGrid(kGap);
+    components->addWidget(m_pComponentsArea, 0, 0);
+    grid->addLayout(components, 10, 0);
+    grid->addWidget(m_pWarningLabel, 11, 0, Qt::AlignTop);
+
+    // An about box closes with one button.
+    m_pOkButton->setVisible(true);
+    m_pOkButton->setEnabled(true);
+    m_pCancelButton->hide();
+    retranslate();
+}
+
+void DlgHelp::InitSlots()
+{
+    connect(m_pManualLink, &KvLinkLabel::SignalClicked, this, &DlgHelp::ClickedManualLinkSlot);
+    connect(m_pShowComponentsButton, &QPushButton::clicked, this, &DlgHelp::ClickedShowSpanSlot);
+    connect(m_pHideComponentsButton, &QPushButton::clicked, this, &DlgHelp::ClickedHideSpanSlot);
+    connect(m_pShowLicenseButton, &QPushButton::clicked, this, &DlgHelp::ClickedShowLicenseSlot);
+    connect(m_pHideLicenseButton, &QPushButton::clicked, this, &DlgHelp::ClickedHideLicenseSlot);
+}
+
+void DlgHelp::retranslate()
+{
+    DlgBase::retranslate();
+    if (!m_pVersionLabel)
+        return; // the frame retranslates before the controls exist
+    m_pVersionLabel->setText("Trevolan ( Version " + Application::st_strVersion + " )");
+    const QString license = " " + translate("End User License Agreement");
+    m_pShowLicenseButton->setText(license);
+    m_pHideLicenseButton->setText(license);
+    m_pManualLabel->setText(translate("If you have a problem with Trevolan please read the manual"));
+    m_pManualLink->setText(translate("Open manual").toHtmlEscaped());
+    m_pForumLabel->setText(translate("Or visit our"));
+    const QString components = " " + translate("LGPL-licensed components");
+    m_pShowComponentsButton->setText(components);
+    m_pHideComponentsButton->setText(components);
+    m_pWarningLabel->setText(translate("Legal warning."));
+    SetConfigTexts();
+}
+
+void DlgHelp::SetConfigTexts()
+{
+    m_pNoticeLabel->setText(HelpConfigText("Notice"));
+    m_pNoticeLabel->setVisible(!m_pNoticeLabel->text().isEmpty());
+    m_pHomepageLink->setText(LinkHtml(HelpConfigText("HomepageUrl"), HelpConfigText("HomepageText")));
+    m_pForumLink->setText(LinkHtml(HelpConfigText("ForumUrl"), HelpConfigText("ForumText")));
+
+    QString list = "<p>" + translate("The program includes the following components:").toHtmlEscaped() +
+                   "</p><ul type=\"disc\">";
+    for (const char* key : {"ComponentArchiveTools", "ComponentQt"}) {
+        const QString notice = HelpConfigText(key);
+        if (!notice.isEmpty())
+            list += "<li>" + notice.toHtmlEscaped() + "</li>";
+    }
+    m_pComponentsLabel->setText(list + "</ul>");
+}
+
+QString DlgHelp::HelpConfigText(const QString& key)
+{
+    QSettings settings(Application::st_strAppPath + "/bin/" + kHelpConfigFile, QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    settings.beginGroup("Help");
+    const QString language = Application::GetTwoLetterLanguage();
+    QVariant value;
+    if (!language.isEmpty())
+        value = settings.value(key + "_" + language);
+    if (!value.isValid())
+        value = settings.value(key);
+    // An unquoted value with commas reads as a list; it is one text.
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(", ");
+    return value.toString();
+}
+
+QString DlgHelp::DokFilePath(const QString& fileName)
+{
+    QString path = Application::st_strAppPath + "/" + kDokFolder + "/" + fileName;
+    CProduct::ReplacePathCL(path);
+    return path;
+}
+
+QString DlgHelp::GetLicenseText()
+{
+    QString path = DokFilePath(kLicenseStem + "_" + Application::GetTwoLetterLanguage() + ".txt");
+    if (!QFile::exists(path))
+        path = DokFilePath(kLicenseStem + "_en.txt");
+    if (!QFile::exists(path)) {
+        ShowMissingFile(path);
+        return QString();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void DlgHelp::ShowMissingFile(const QString& path)
+{
+    CMessageBox::Show(nullptr, QMessageBox::NoIcon, QString(),
+                      translate("File") + " " + path + " " + translate("not found"));
+}
+
+void DlgHelp::ClickedManualLinkSlot()
+{
+    const QString path = DokFilePath(kManualFile);
+    if (!QFile::exists(path)) {
+        ShowMissingFile(path);
+        return;
+    }
+    // The opener gets the path as its one argument, so no character of it can change what is run.
+    QString error;
+    if (!CSystemOpener::Open(path, &error))
+        CMessageBox::Critical(nullptr, translate("Error"), error);
+}
+
+void DlgHelp::Fold(KvPushButton* show, KvPushButton* hide, QScrollArea* area, bool open)
+{
+    if (open == area->isVisibleTo(this))
+        return;
+    show->setVisible(!open);
+    hide->setVisible(open);
+    hide->setEnabled(open);
+    show->setEnabled(!open);
+    area->setVisible(open);
+    const int change = open ? area->height() : -area->height();
+    resize(width(), height() + change);
+}
+
+void DlgHelp::ClickedShowLicenseSlot()
+{
+    Fold(m_pShowLicenseButton, m_pHideLicenseButton, m_pLicenseArea, true);
+}
+
+void DlgHelp::ClickedHideLicenseSlot()
+{
+    Fold(m_pShowLicenseButton, m_pHideLicenseButton, m_pLicenseArea, false);
+}
+
+void DlgHelp::ClickedShowSpanSlot()
+{
+    Fold(m_pShowComponentsButton, m_pHideComponentsButton, m_pComponentsArea, true);
+}
+
+void DlgHelp::ClickedHideSpanSlot()
+{
+    Fold(m_pShowComponentsButton, m_pHideComponentsButton, m_pComponentsArea, false);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "DlgBackupOperation.h"
+
+// The remove-backup dialog: deletes, for the selected products (or a row's single product), the
+// backup folders that the last install left; the installed data stays. States: 0 built,
+// 16 running, 17 finished. Closing it through its buttons stops the removal.
+class DlgRemoveBackup : public DlgBackupOperation
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(DlgRemoveBackup)
+
+public:
+    static constexpr int st_nStateRunning = 16;
+    static constexpr int st_nStateFinished = 17;
+
+    explicit DlgRemoveBackup(QWidget* parent = nullptr);
+    ~DlgRemoveBackup() override;
+
+public slots:
+    void ClickedRemoveBackupSlot();
+    void RemoveBackupReadySlot();
+    void RemoveBackupProductSlot(QString strName);
+
+protected:
+    void InitOperationSlots() override;
+    void StartOperation() override;
+    void StopOperation() override;
+};

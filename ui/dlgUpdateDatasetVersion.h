@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QString>
+
+#include "DlgBase.h"
+
+class CDSVersion;
+class KvBigComboBox;
+class KvCheckBox;
+class KvDefaultLabel;
+class KvLinkLabel;
+class KvMessageLabel;
+class KvProductTitleLabel;
+class KvPushButton;
+class QAction;
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+
+// The dialog through which the user takes a new data set version: it shows the version the server
+// offers (and the one in the local store), downloads that version's archives into the store and
+// installs them into the selected products (or the single target product of a row's update
+// button), with a status line, a progress bar and fold-out lists of the products, the store's
+// archives and the result log. It also holds the overwrite acknowledgement (without it nothing is
+// downloaded), the backup option and the new-version e-mail notification with its address.
+//
+// States (m_nState): 0 built, 1 a version is offered, 2 nothing offered (or no connection),
+// 4 downloading, 5 downloaded, 6 an archive failed, 7 install started, 8 installed, 10 installing,
+// 14 notification sent, 15 notification answered. Every close through the dialog's buttons stops
+// the download, the unpacking and the copy.
+class dlgUpdateDatasetVersion : public DlgBase
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(dlgUpdateDatasetVersion)
+
+public:
+    explicit dlgUpdateDatasetVersion(QWidget* parent = nullptr);
+    ~dlgUpdateDatasetVersion() override;
+
+    // Builds the dialog for the model's dataset engine and chooses state 1 or 2 from what the
+    // engine's last search found. `model` must not be null.
+    void Init(CDataModel* model, const QString& title);
+    // Stops the download, the unpacking and the copy, whatever the state.
+    void CloseDlg(bool bOkClicked) override;
+    // Sets every text again in the current language.
+    void retranslate() override;
+    // Enters state `nState` and applies it to the controls (the flows' slots do this; the screenshot
+    // tool uses it to show a state on its own).
+    void SetState(int nState);
+
+    // The scale of the progress bar while files are copied: the bar counts per mille of the bytes to
+    // move, so that any byte count (also beyond the range of an int) shows correctly.
+    static constexpr int st_nCopyScale = 1000;
+    // The copy progress for `done` of `total` bytes on that scale (clamped to it; 0 for no total).
+    static int CopyProgress(quint64 done, quint64 total);
+
+    // The data set whose archive is being downloaded (for the failure text).
+    QString m_strCurrentDataset;
+    CDSVersion* m_pDSVersion = nullptr;
+    int m_nState = 0;
+    KvMessageLabel* m_pMessageLabel = nullptr;
+    QProgressBar* m_pProgressBar = nullptr;
+    KvDefaultLabel* m_pDetailsCaption = nullptr;
+    KvPushButton* m_pDownloadButton = nullptr;
+    KvPushButton* m_pInstallButton = nullptr;
+    KvProductTitleLabel* m_pProductTitle = nullptr;
+    KvPushButton* m_pShowListButton = nullptr;
+    KvPushButton* m_pHideListButton = nullptr;
+    KvDefaultLabel* m_pProductListLabel = nullptr;
+    QScrollArea* m_pProductListArea = nullptr;
+    KvBigComboBox* m_pVersionBox = nullptr;
+    KvPushButton* m_pShowDetailsButton = nullptr;
+    KvPushButton* m_pHideDetailsButton = nullptr;
+    KvDefaultLabel* m_pDetailsLabel = nullptr;
+    KvCheckBox* m_pBackupBox = nullptr;
+    KvCheckBox* m_pEmailBox = nullptr;
+    KvPushButton* m_pApplyButton = nullptr;
+    KvPushButton* m_pShowResultButton = nullptr;
+    KvPushButton* m_pHideResultButton = nullptr;
+    KvDefaultLabel* m_pResultLabel = nullptr;
+    KvDefaultLabel* m_pAttentionCaption = nullptr;
+    KvDefaultLabel* m_pAttentionText = nullptr;
+    KvCheckBox* m_pAcceptBox = nullptr;
+    QScrollArea* m_pDetailsArea = nullptr;
+    QScrollArea* m_pResultArea = nullptr;
+    // The stored e-mail address beside the e-mail option, and the link that changes it.
+    KvDefaultLabel* m_pEmailAddressLabel = nullptr;
+    KvLinkLabel* m_pChangeEmailLink = nullptr;
+
+public slots:
+    void ClickedDownloadSlot();
+    void ClickedInstallSlot();
+    void DownloadErrorSlot();
+    void ChangePercentSlot(int percent);
+    void UnzippProductSlot(QString strName);
+    void InstallReadySlot();
+    void DownloadDatasetSlot(QString strDataSet);
+    void DownloadDataSetReadySlot();
+    void ClickedOverwriteAcceptSlot();
+    void ClickedEmailNotificationSlot();
+    void ClickedCreateBackupSlot();
+    void ClickedShowDetailsSlot();
+    void ClickedHideDetailsSlot();
+    void VersionKindChangedSlot(int index);
+    void ClickedShowResultSlot();
+    void ClickedHideResultSlot();
+    void WriteResultSlot(QString strResult);
+    void BeginCopyTheadSlot(quint64 nBytesToWritten);
+    void FileWrittenSlot(quint64 bytesWritten);
+    void ClickedShowProductsSlot();
+    void ClickedHideProductsSlot();
+    void TVLNLReadySlot();
+    // A download run in which every archive failed has ended (state 6 stays).
+    void DownloadDataSetErrorSlot();
+    // Asks for a new e-mail address and stores it in the model.
+    void ClickedChangeEmailSlot();
+
+private:
+    void InitCtrls();
+    void InitSlots();
+    // Rebuilds the version box: the server's item, and the store's when it holds a version.
+    void InitVersionCmb();
+    void UpdateVersionCmb();
+    // Widens the buttons and the warning panel to what their texts in the current language need.
+    void FitWidthsToTexts();
+    // Applies m_nState to the controls, then shows its text.
+    void UpdateCtrls();
+    // Shows the text of the last state that sets one (or the last per-archive or per-product text).
+    void UpdateText();
+    // " Error (n) " after a state text when the engine counted errors.
+    QString ErrorSuffix(bool* pError) const;
+    // Shows the stored e-mail address beside the option.
+    void UpdateEmailAddress();
+    // Asks for an address (starting from `current`); true when one was given and stored.
+    bool AskForEmailAddress(const QString& current);
+    // Whether the model has no product selected and no single target product is set (after the
+    // error box).
+    bool SelectionIsEmpty();
+    // Shows `area` and grows the dialog by its height (remembered in `growth`), or the reverse.
+    void Fold(QWidget* area, bool bShow, int* pGrowth);
+
+    QLabel* m_pAttentionPanel = nullptr;
+    // The version box's item data: checkable actions whose data is "Server" or "Local".
+    QAction* m_pServerAction = nullptr;
+    QAction* m_pLocalAction = nullptr;
+    // A download or install run is in progress: nothing else may start.
+    bool m_bFlowRunning = false;
+    // The notification request is out: its transfer must not be abandoned by a download.
+    bool m_bNotifyPending = false;
+    // The install button's enabled state while the notification is out.
+    bool m_bInstallEnabledBeforeNotify = false;
+    // The state whose text the message line shows (14 and 15 keep the previous text).
+    int m_nTextState = 0;
+    // Whether a transfer had failed when that state was entered (the failure texts depend on it).
+    bool m_bTextNetworkError = false;
+    // A per-archive or per-product text (key and name) replacing the state text until the next state.
+    const char* m_pItemTextKey = nullptr;
+    QString m_strItemName;
+    bool m_bItemTextError = false;
+    // The byte total of the product being copied (0 while nothing is copied).
+    quint64 m_nBytesToWrite = 0;
+    // How much each fold-out grew the dialog.
+    int m_nListGrowth = 0;
+    int m_nDetailsGrowth = 0;
+    int m_nResultGrowth = 0;
+};
