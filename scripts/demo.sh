@@ -2,14 +2,19 @@
 # Sourced by ./run: lays a demo program folder under $TREVOLAN_ROOT/demo/ (or $TREVOLAN_DEMO_DIR) and starts the program in it
 # against the vendor simulator (tools/vendorsim) on 127.0.0.1, so that the whole update flow works with
 # nothing to configure. Everything it writes stays inside demo/; running it again refreshes the program
-# copy and the offered content and keeps the demo user's settings.
+# copy and the offered content and keeps the demo user's settings, installed data and backups
+# ("./run --reset-demo" starts over from a new demo folder).
 #
 # demo/
 #   program/                  copy of the built program folder; bin/deploy.ini and bin/prop_ini.xml
 #   simulators/X-Plane 11/    "X-Plane.app" and the add-on folders of the catalogue's X-Plane 11 products
 #   Routvane/                 the route planner's data folder (lives outside the simulator)
 #   vendor/data/              what the data server serves: versionList.txt and one archive per data set
-#   vendor/update/            what the program download server serves: mac_version.txt
+#   vendor/update/            what the program download server serves: mac_version.txt offering a newer
+#                             program and its archive with a demo updater (tools/demo_selfupdate)
+#   vendor/signing/           the demo signature verifier named in deploy.ini (never served)
+#   tools/xdg-open            the demo's opener, first on the program's search path: it starts the
+#                             demo updater bundle as macOS's "open" would (tools/demo_selfupdate/demo_open.sh)
 #   vendorsim-requests.log    every request the data server answered (update-requests.log: the other)
 #   secrets/                  the demo's credential and token files for the simulator (mode 600)
 
@@ -17,7 +22,11 @@ TREVOLAN_DEMO_INSTALLED_CYCLE=2402
 TREVOLAN_DEMO_INSTALLED_VALID="22/FEB/2024 - 21/MAR/2024"
 TREVOLAN_DEMO_OFFERED_CYCLE=2403
 TREVOLAN_DEMO_OFFERED_VALID="21/MAR/2024 - 18/APR/2024"
-TREVOLAN_DEMO_PROGRAM_VERSION_FILE=1402
+# The program version the program download server offers (shown as 1.5.0.0; the program is 1.4.0.2).
+TREVOLAN_DEMO_OFFERED_PROGRAM=1500
+# Filled in by trevolan_demo_vendor_content: the deploy.ini values of the demo signature check.
+TREVOLAN_DEMO_VERIFIER=""
+TREVOLAN_DEMO_IDENTITY=""
 
 trevolan_demo_die() {
     echo "demo: $*" >&2
@@ -118,15 +127,35 @@ trevolan_demo_dataset_content() {
     esac
 }
 
-# The vendor side: versionList.txt, one password-protected archive per data set of the catalogue and the
-# program version file (the running version, so that no program update is offered).
+# The program update the program download server offers: mac_version.txt and the program archive with
+# a demo program bundle and a demo updater, both signed for the demo verifier in vendor/signing/.
+trevolan_demo_program_update() {
+    # $1 vendor folder
+    local output
+    output="$(TREVOLAN_DEMO_VERSION="$TREVOLAN_DEMO_OFFERED_PROGRAM" \
+        sh "$TREVOLAN_ROOT/tools/demo_selfupdate/make_demo_update.sh" "$1/update" "$1/signing")" ||
+        trevolan_demo_die "could not make the demo program update"
+    TREVOLAN_DEMO_VERIFIER="$(printf '%s\n' "$output" | sed -n 's/^SignatureVerifier=//p' | head -n 1)"
+    TREVOLAN_DEMO_IDENTITY="$(printf '%s\n' "$output" | sed -n 's/^SigningIdentity=//p' | head -n 1)"
+    [ -n "$TREVOLAN_DEMO_VERIFIER" ] && [ -n "$TREVOLAN_DEMO_IDENTITY" ] ||
+        trevolan_demo_die "the demo program update named no verifier or identity"
+}
+
+# An INI value in double quotes, so that no character of a path ("," ";" "\") changes what is read.
+trevolan_demo_ini_quoted() {
+    local text="${1//\\/\\\\}"
+    printf '"%s"' "${text//\"/\\\"}"
+}
+
+# The vendor side: versionList.txt, one password-protected archive per data set of the catalogue and a
+# newer program version with its archive.
 trevolan_demo_vendor_content() {
     # $1 demo folder, $2 archive password, $3 catalogue
     local demo="$1" password="$2" catalogue="$3" vendor="$1/vendor" stage dataset
     local offered="$vendor/data/trevolan/$TREVOLAN_DEMO_OFFERED_CYCLE"
-    rm -rf "$vendor" && mkdir -p "$offered" "$vendor/update/downloads/trevolan"
+    rm -rf "$vendor" && mkdir -p "$offered"
     printf 'Revision: 1\n%s\n' "$TREVOLAN_DEMO_OFFERED_CYCLE" >"$vendor/data/trevolan/versionList.txt"
-    printf '%s\n' "$TREVOLAN_DEMO_PROGRAM_VERSION_FILE" >"$vendor/update/downloads/trevolan/mac_version.txt"
+    trevolan_demo_program_update "$vendor"
 
     stage="$(mktemp -d "$demo/.stage.XXXXXX")"
     # The data set names of the catalogue's <datasets> section.
@@ -215,8 +244,8 @@ ServerCredentials=$(head -n 1 "$secrets/credentials")
 UpdateServerBaseUrl=$update
 DatasetArchivePassword=$(head -n 1 "$secrets/archive-password")
 NotifyRequestToken=$(head -n 1 "$secrets/notify-token")
-SignatureVerifier=
-SigningIdentity=
+SignatureVerifier=$(trevolan_demo_ini_quoted "$TREVOLAN_DEMO_VERIFIER")
+SigningIdentity=$(trevolan_demo_ini_quoted "$TREVOLAN_DEMO_IDENTITY")
 EOF
     )
 }
@@ -239,7 +268,32 @@ trevolan_demo_program_copy() {
     done
 }
 
-# Starts one vendor simulator in the background; prints its PID and port as "pid port".
+# The demo's opener, first on the program's search path (see tools/demo_selfupdate/demo_open.sh).
+trevolan_demo_opener() {
+    # $1 demo folder
+    mkdir -p "$1/tools"
+    cp "$TREVOLAN_ROOT/tools/demo_selfupdate/demo_open.sh" "$1/tools/xdg-open.part"
+    chmod 755 "$1/tools/xdg-open.part"
+    mv -f "$1/tools/xdg-open.part" "$1/tools/xdg-open"
+}
+
+# Starts over: removes what the demo laid and what its user changed (settings, installed cycles,
+# backups, downloads). Only the demo's own entries are removed, whatever folder TREVOLAN_DEMO_DIR names.
+trevolan_demo_reset() {
+    # $1 demo folder
+    local demo="$1" entry
+    case "$demo" in
+    "" | / | "$HOME" | "$TREVOLAN_ROOT") trevolan_demo_die "refusing to reset $demo" ;;
+    esac
+    echo "demo: resetting $demo"
+    for entry in program simulators Routvane vendor tools secrets; do
+        rm -rf "${demo:?}/$entry"
+    done
+    rm -f "$demo"/*.log "$demo"/*.out "$demo"/*.port
+}
+
+# Starts one vendor simulator in the background of this shell (so that it can be stopped and waited
+# for) and records it in TREVOLAN_DEMO_PIDS; its port is left in TREVOLAN_DEMO_PORT.
 trevolan_demo_start_vendorsim() {
     # $1 demo folder, $2 served folder, $3 name of this server's files, then extra options
     local demo="$1" root="$2" name="$3" sim="$TREVOLAN_BUILD/tools/vendorsim/trevolan_vendorsim"
@@ -247,19 +301,22 @@ trevolan_demo_start_vendorsim() {
     local portfile="$demo/$name.port"
     [ -x "$sim" ] || trevolan_demo_die "no vendor simulator in $sim"
     rm -f "$portfile"
-    "$sim" --root "$root" --port 0 --port-file "$portfile" --request-log "$demo/$name-requests.log" "$@" \
-        >"$demo/$name.out" 2>&1 &
+    # It ends on its own when this shell ends without having stopped it (killed, terminal closed).
+    "$sim" --root "$root" --port 0 --port-file "$portfile" --request-log "$demo/$name-requests.log" \
+        --exit-with-pid "$$" "$@" >"$demo/$name.out" 2>&1 &
     local pid=$! tries=0
+    TREVOLAN_DEMO_PIDS+=("$pid")
     while [ ! -s "$portfile" ]; do
         kill -0 "$pid" 2>/dev/null || trevolan_demo_die "the vendor simulator did not start: $(cat "$demo/$name.out")"
         tries=$((tries + 1))
         [ "$tries" -gt 100 ] && trevolan_demo_die "the vendor simulator did not report its port"
         sleep 0.1
     done
-    echo "$pid $(head -n 1 "$portfile")"
+    TREVOLAN_DEMO_PORT="$(head -n 1 "$portfile")"
 }
 
 TREVOLAN_DEMO_PIDS=()
+TREVOLAN_DEMO_PORT=""
 
 trevolan_demo_stop_vendorsims() {
     local pid
@@ -272,11 +329,25 @@ trevolan_demo_stop_vendorsims() {
     TREVOLAN_DEMO_PIDS=()
 }
 
+# Tells on the terminal when the program ended by handing over to the demo updater.
+trevolan_demo_report_handover() {
+    # $1 demo folder
+    local log="$1/program/log/log_tvlupdate.txt"
+    [ -f "$log" ] && grep -q "xdg-open .*/tvl_au\.app" "$log" || return 0
+    echo "demo: the program handed over to the demo updater $1/program/downloads/tvl_au.app and quit;" \
+        "the demo updater changes nothing (./run starts the demo again)."
+}
+
 trevolan_run_demo() {
     local demo="${TREVOLAN_DEMO_DIR:-$TREVOLAN_ROOT/demo}"
     mkdir -p "$demo"
     demo="$(cd "$demo" && pwd)"
+    if [ "${1:-}" = "--reset-demo" ]; then
+        shift
+        trevolan_demo_reset "$demo"
+    fi
     trevolan_demo_program_copy "$demo"
+    trevolan_demo_opener "$demo"
     # The secrets exist before the content is packed (the port is filled in once the simulator runs).
     trevolan_demo_deploy_ini "$demo" 0 0
     trevolan_demo_vendor_content "$demo" "$(head -n 1 "$demo/secrets/archive-password")" \
@@ -285,27 +356,28 @@ trevolan_run_demo() {
     trevolan_demo_properties "$demo"
 
     trap trevolan_demo_stop_vendorsims EXIT
-    trap 'trevolan_demo_stop_vendorsims; exit 130' INT TERM
+    trap 'trevolan_demo_stop_vendorsims; exit 130' INT
+    trap 'trevolan_demo_stop_vendorsims; exit 143' TERM
+    trap 'trevolan_demo_stop_vendorsims; exit 129' HUP
     local data update
     # The data server checks the credential; the program download server, another host, takes none.
-    data=($(trevolan_demo_start_vendorsim "$demo" "$demo/vendor/data" vendorsim \
-        --credentials-file "$demo/secrets/credentials" --notify-token-file "$demo/secrets/notify-token"))
-    [ "${#data[@]}" -eq 2 ] || trevolan_demo_die "the vendor data server did not start"
-    TREVOLAN_DEMO_PIDS+=("${data[0]}")
-    update=($(trevolan_demo_start_vendorsim "$demo" "$demo/vendor/update" update))
-    [ "${#update[@]}" -eq 2 ] || trevolan_demo_die "the program download server did not start"
-    TREVOLAN_DEMO_PIDS+=("${update[0]}")
-    trevolan_demo_deploy_ini "$demo" "${data[1]}" "${update[1]}"
+    trevolan_demo_start_vendorsim "$demo" "$demo/vendor/data" vendorsim \
+        --credentials-file "$demo/secrets/credentials" --notify-token-file "$demo/secrets/notify-token"
+    data="$TREVOLAN_DEMO_PORT"
+    trevolan_demo_start_vendorsim "$demo" "$demo/vendor/update" update
+    update="$TREVOLAN_DEMO_PORT"
+    trevolan_demo_deploy_ini "$demo" "$data" "$update"
 
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
         echo "demo: no display found; the program runs on Qt's offscreen platform (Ctrl-C ends it)."
         export QT_QPA_PLATFORM=offscreen
     fi
-    echo "demo: vendor data server on http://127.0.0.1:${data[1]} (requests: $demo/vendorsim-requests.log)," \
-        "program download server on http://127.0.0.1:${update[1]}"
+    echo "demo: vendor data server on http://127.0.0.1:$data (requests: $demo/vendorsim-requests.log)," \
+        "program download server on http://127.0.0.1:$update"
     echo "demo: program folder $demo/program (logs: $demo/program/log), simulator $demo/simulators/X-Plane 11"
     local status=0
-    "$demo/program/trevolan" "$@" || status=$?
+    PATH="$demo/tools:$PATH" "$demo/program/trevolan" "$@" || status=$?
     trevolan_demo_stop_vendorsims
+    trevolan_demo_report_handover "$demo"
     return "$status"
 }

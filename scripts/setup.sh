@@ -37,16 +37,20 @@ trevolan_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
 }
 
+# Builds the named targets, or everything when none is named.
 trevolan_build() {
     if [ ! -f "$TREVOLAN_BUILD/CMakeCache.txt" ]; then
         cmake -S "$TREVOLAN_ROOT" -B "$TREVOLAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    cmake --build "$TREVOLAN_BUILD" -j "$(nproc)"
+    local targets=()
+    for target in "$@"; do targets+=(--target "$target"); done
+    cmake --build "$TREVOLAN_BUILD" -j "$(nproc)" "${targets[@]}"
 }
 
+# Installs what is missing, then builds the named targets (everything when none is named).
 trevolan_setup() {
     if command -v dpkg-query >/dev/null 2>&1; then
         trevolan_install_packages
     fi
-    trevolan_build
+    trevolan_build "$@"
 }

@@ -3,7 +3,8 @@
 # it as demo/tools/xdg-open). It opens an application bundle the way macOS's "open" does: a folder
 # "<name>.app" holding Contents/Info.plist is started by running its Contents/MacOS/<CFBundleExecutable>
 # in the background. xdg-open itself would show such a folder in a file manager, or fail where none is
-# installed. Anything else is passed on to the system's xdg-open.
+# installed. Anything else is passed on to the system's xdg-open; where there is none, the failure is
+# shown in a small window (the program, having started this opener, cannot know it failed).
 #
 # The program checks the bundle's signature before it asks for the bundle to be opened; this stand-in
 # only starts what it is given, and never through a shell command line.
@@ -52,5 +53,16 @@ for dir in $PATH; do
     exec "$dir/xdg-open" "$target"
 done
 IFS=$saved_ifs
-echo "xdg-open (demo): cannot open $target: xdg-open (package xdg-utils) is not installed" >&2
+# The program cannot learn from a started opener that it failed, so the failure is told here.
+message="Cannot open $target: xdg-open (package xdg-utils) is not installed."
+echo "xdg-open (demo): $message" >&2
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    if command -v zenity >/dev/null 2>&1; then
+        zenity --error --title="Trevolan demo" --no-wrap --no-markup --text="$message" 2>/dev/null || true
+    elif command -v kdialog >/dev/null 2>&1; then
+        kdialog --title "Trevolan demo" --error "$message" 2>/dev/null || true
+    elif command -v xmessage >/dev/null 2>&1; then
+        xmessage -center -title "Trevolan demo" -buttons OK:0 "$message" 2>/dev/null || true
+    fi
+fi
 exit 3
