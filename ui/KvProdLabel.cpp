@@ -90,7 +90,7 @@ void KvProdLabel::InitWidgets()
     m_pRowGrid->addWidget(BuildHeaderPanel(), 0, 0);
     m_pRowGrid->addWidget(BuildPathPanel(), 1, 0);
 
-    m_pPathEdit->setText(m_pProduct->m_strNewProductPath);
+    // The edit is filled by retranslate() below, with the folder in its display form.
     m_pPathEdit->setEnabled(false);
     InitProdProductPaths(m_pProduct->m_strProductPath);
     SetPathColor(CheckExistDir(m_pProduct->m_strNewProductPath));
@@ -119,7 +119,6 @@ QLabel* KvProdLabel::BuildHeaderPanel()
     m_pCycleCaption = new KvDefaultLabel(panel);
     m_pCycleCaption->setObjectName("cycleCaption");
     m_pCycleCaption->setContentsMargins(0, 0, 13, 0);
-    m_pCycleCaption->setText(translate("Cycle:"));
     m_pCycleLabel = new KvDatasetTitleLabel(panel);
     m_pCycleLabel->setObjectName("cycleLabel");
 

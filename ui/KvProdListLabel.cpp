@@ -76,15 +76,14 @@ void KvProdListLabel::Init()
         auto* row = new KvProdLabel(m_pContentLabel, m_pDataModel, product);
         m_pRowsGrid->addWidget(row, i, 0, Qt::AlignLeft | Qt::AlignTop);
         m_pRowsGrid->setRowStretch(i, 0);
+        // A new row is visible (not hidden) already and shows with the list; an explicit show here
+        // would lay every row out at a size it never keeps.
         m_Rows.append(row);
-        row->setVisible(true);
-        // Every new widget posts a polish request and every new layout a layout request; Qt scans the
-        // whole queue of posted events for each layout request, so the queue is kept short here (the
-        // requests would be handled when the window shows anyway).
-        if (m_Rows.size() % 16 == 0) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        }
+        // Every new widget posts a polish request, and Qt scans the whole queue of posted events for
+        // each layout request the rows post: with a thousand rows that scan dominates the start. The
+        // polish requests are dropped here; a widget is polished anyway before it shows or measures.
+        if (m_Rows.size() % 16 == 0)
+            QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     }
     // Takes the height the rows leave, so that they stay at the top.
     m_pRowsGrid->addWidget(new QWidget(m_pContentLabel), count + 1, 0);

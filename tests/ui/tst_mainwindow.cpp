@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
@@ -13,6 +15,7 @@
 #include "CCategory.h"
 #include "CDataModel.h"
 #include "CDialogRunner.h"
+#include "CFolderChooser.h"
 #include "CMessageBox.h"
 #include "CProduct.h"
 #include "CkvActionBtn.h"
@@ -267,14 +270,15 @@ private slots:
         QVERIFY(maxi->isVisible() && !norm->isVisible());
     }
 
-    // The window never opens smaller than the screen allows for its minimum, nor larger than the screen.
-    void initialSizeFitsTheScreen()
+    // On a screen smaller than the window's minimum (the offscreen screen is 800 x 600) the minimum is
+    // the available area, and the window opens filling it, never larger.
+    void sizeOnASmallScreen()
     {
         auto window = makeWindow();
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY(window->width() <= available.width() && window->height() <= available.height());
-        QCOMPARE(window->minimumWidth(), qMin(available.width(), qMax(930, window->minimumWidth())));
-        QVERIFY(window->minimumHeight() >= qMin(available.height(), 840));
+        QVERIFY(available.width() < 930 && available.height() < 840);
+        QCOMPARE(window->minimumSize(), available.size());
+        QCOMPARE(window->size(), available.size());
     }
 
     void closeButtonAndModelCloseTheWindow()
@@ -325,6 +329,39 @@ private slots:
                           QPoint(20, 20));
         QCOMPARE(dialogs, QStringList{"DlgResetDataset"});
         QVERIFY(!window->GetDataModel()->m_DSVersion.m_pSelProduct);
+
+        // Update searches for the whole update list, as asked for by the user.
+        window->GetDataModel()->m_DSVersion.m_pSelProduct =
+            window->GetDataModel()->GetProductByName("Delta Ten");
+        window->GetDataModel()->m_DSVersion.m_bManualSearch = false;
+        QTest::mouseClick(window->findChild<CkvActionBtn*>("updateButton"), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(20, 20));
+        QVERIFY(!window->GetDataModel()->m_DSVersion.m_pSelProduct);
+        QVERIFY(window->GetDataModel()->m_DSVersion.m_bManualSearch);
+    }
+
+    // A simulator folder chosen in the properties panel reaches every row.
+    void newSimulatorFolderReachesTheRows()
+    {
+        auto window = makeWindow();
+        const QString moved = m_pFolder->filePath("moved/X-Plane 11");
+        QVERIFY(QDir().mkpath(moved + "/X-Plane.app"));
+        QVERIFY(
+            mwfixture::writeFile(moved + "/Custom Data/cycle_info.txt", mwfixture::cycleFile("1905", "3")));
+        CFolderChooser::SetHook([&](QWidget*, const QString&, const QString&) { return moved; });
+        QTest::mouseClick(button(*window, "X-Plane 11"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QTest::mouseClick(window->GetCategoryPanel()->findChild<QPushButton*>("changeButton"),
+                          Qt::LeftButton);
+        CFolderChooser::SetHook({});
+
+        QCOMPARE(window->GetDataModel()->GetCategoryByName("X-Plane 11")->m_strPath, moved);
+        for (const KvProdLabel* row : window->GetProductList()->GetRows()) {
+            if (row->GetProduct()->m_strName != "Alpha Default Data")
+                continue;
+            QCOMPARE(row->findChild<QLineEdit*>("pathEdit")->text(), moved + "/Custom Data");
+            QCOMPARE(row->findChild<QLabel*>("cycleLabel")->text(),
+                     QString("- installed ( V. 1905 R. 3 ), backup ( not found ) -"));
+        }
     }
 
     // Every text of the window's own follows the language.
