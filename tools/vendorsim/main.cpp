@@ -45,9 +45,9 @@ bool readFirstLine(const QString& path, QByteArray* line, QString* error)
 }
 
 // "status=500,cut=1000,delay=20,chunk=4096,nolength,times=1"
-bool parseFault(const QString& spec, VendorFault* fault)
+bool parseFault(const QString& faultText, VendorFault* fault)
 {
-    const QStringList items = spec.split(',', Qt::SkipEmptyParts);
+    const QStringList items = faultText.split(',', Qt::SkipEmptyParts);
     for (const QString& item : items) {
         const QString key = item.section('=', 0, 0).trimmed();
         const QString value = item.section('=', 1);
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
                                        "file");
     const QCommandLineOption faultOption(
         "fault", "Inject a fault: path=status=N,cut=N,delay=MS,chunk=N,nolength,times=N (repeatable).",
-        "spec");
+        "faultText");
     const QCommandLineOption exitWithOption(
         "exit-with-pid", "End when the process with this id has ended (checked every second).", "pid");
     parser.addOptions({rootOption, listenOption, portOption, portFileOption, credentialsOption, tokenOption,
@@ -163,12 +163,12 @@ int main(int argc, char** argv)
     server.setNotifyToken(QString::fromUtf8(token.trimmed()));
 
     const QStringList faults = parser.values(faultOption);
-    for (const QString& spec : faults) {
-        const int equals = spec.indexOf('=');
+    for (const QString& faultText : faults) {
+        const int equals = faultText.indexOf('=');
         VendorFault fault;
-        if (equals <= 0 || !parseFault(spec.mid(equals + 1), &fault))
-            return fail("bad --fault " + spec);
-        server.setFault(spec.left(equals), fault);
+        if (equals <= 0 || !parseFault(faultText.mid(equals + 1), &fault))
+            return fail("bad --fault " + faultText);
+        server.setFault(faultText.left(equals), fault);
     }
 
     qint64 watchedPid = 0;
