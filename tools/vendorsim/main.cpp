@@ -127,7 +127,7 @@ int main(int argc, char** argv)
                                        "file");
     const QCommandLineOption faultOption(
         "fault", "Inject a fault: path=status=N,cut=N,delay=MS,chunk=N,nolength,times=N (repeatable).",
-        "faultText");
+        "fault");
     const QCommandLineOption exitWithOption(
         "exit-with-pid", "End when the process with this id has ended (checked every second).", "pid");
     parser.addOptions({rootOption, listenOption, portOption, portFileOption, credentialsOption, tokenOption,
