@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "BenchSupport.h"
 #include "CCategory.h"
 #include "CDataModel.h"
 #include "CMessageBox.h"
@@ -35,21 +36,7 @@ QByteArray generateCatalogue()
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement("data");
-    xml.writeStartElement("App");
-    xml.writeTextElement("DSAutoUpdate", "0");
-    xml.writeTextElement("TrevolanAutoUpdate", "0");
-    xml.writeEndElement();
-    xml.writeStartElement("categories");
-    for (const char* name : {"X-Plane 10", "X-Plane 11", "Prepar3D v4", "FSX"})
-        xml.writeTextElement("name", name);
-    xml.writeEndElement();
-    xml.writeStartElement("datasets");
-    for (int d = 0; d < 40; ++d)
-        xml.writeTextElement("name", QString("DS%1").arg(d, 2, 10, QChar('0')));
-    xml.writeEndElement();
+    bench::BeginCatalogue(xml, {"X-Plane 10", "X-Plane 11", "Prepar3D v4", "FSX"}, "DS", 40);
     xml.writeStartElement("products");
     for (int i = 0; i < kXPlaneProducts + kOtherProducts; ++i) {
         const bool other = i >= kXPlaneProducts;
@@ -58,7 +45,7 @@ QByteArray generateCatalogue()
         xml.writeTextElement("name", QString("%1 Product %2")
                                          .arg(i % 50 == 0 ? "Routvane" : "Aircraft")
                                          .arg(kXPlaneProducts + kOtherProducts - i, 5, 10, QChar('0')));
-        xml.writeTextElement("dataset", QString("DS%1").arg(i % 40, 2, 10, QChar('0')));
+        xml.writeTextElement("dataset", bench::DatasetName("DS", i % 40));
         if (i % 50 == 0) {
             xml.writeTextElement("product_path", QString("/Users/Shared/Planner %1").arg(i));
             xml.writeTextElement("install_path", "$ProductPath");
@@ -123,8 +110,7 @@ double medianMs(int repetitions, const std::function<void()>& run)
         run();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::Median(times);
 }
 } // namespace
 

@@ -15,31 +15,9 @@
 #include <cstdio>
 
 #include "Application.h"
+#include "BenchSupport.h"
 #include "CDeployConfig.h"
 #include "DownloadManager.h"
-
-namespace {
-// A "Vm...:" value of /proc/self/status in KiB; -1 when it cannot be read.
-long statusKiB(const char* key)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = status.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-// Lets the kernel start the peak resident size afresh at the current size (Linux 4.0 and later).
-bool resetPeakRss()
-{
-    QFile clearRefs("/proc/self/clear_refs");
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -48,7 +26,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: %s <program folder> <request path> [memory]\n", argv[0]);
         return 2;
     }
-    Application::st_strAppPath = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    bench::UseProgramFolder(argv[1]);
     const QString path = QString::fromLocal8Bit(argv[2]);
     const bool saveToFile = !(argc > 3 && qstrcmp(argv[3], "memory") == 0);
     const QString downloadDir = Application::st_strAppPath + "/downloads";
@@ -64,8 +42,7 @@ int main(int argc, char** argv)
                          QCoreApplication::quit();
                      });
 
-    const long idleRss = statusKiB("VmRSS:");
-    const bool peakReset = resetPeakRss();
+    bench::RssProbe rss;
     QElapsedTimer timer;
     timer.start();
     manager.m_baCredentials = CDeployConfig::ServerCredentials().toUtf8();
@@ -73,13 +50,12 @@ int main(int argc, char** argv)
     if (manager.isBusy())
         app.exec();
     const qint64 ms = timer.elapsed();
-    const long peakRss = statusKiB("VmHWM:");
+    rss.Stop();
 
     if (!errors.isEmpty()) {
         fprintf(stderr, "download failed: %s\n", qPrintable(errors.join(" | ")));
         return 1;
     }
-    fprintf(stderr, "bytes=%lld ms=%lld idle_rss_kib=%ld peak_rss_kib=%ld peak_reset=%d\n",
-            saveToFile ? QFileInfo(saved).size() : -1LL, ms, idleRss, peakRss, peakReset ? 1 : 0);
+    bench::PrintDownloadResult(saveToFile ? QFileInfo(saved).size() : -1LL, ms, rss);
     return 0;
 }

@@ -16,32 +16,10 @@
 #include <cstdio>
 
 #include "Application.h"
+#include "BenchSupport.h"
 #include "CDSVersion.h"
 #include "CProduct.h"
 #include "CProductList.h"
-
-namespace {
-// A "Vm...:" value of /proc/self/status in KiB; -1 when it cannot be read.
-long statusKiB(const char* key)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = status.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-// Lets the kernel start the peak resident size afresh at the current size (Linux 4.0 and later).
-bool resetPeakRss()
-{
-    QFile clearRefs("/proc/self/clear_refs");
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,7 +28,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: %s <program folder> <data set>\n", argv[0]);
         return 2;
     }
-    Application::st_strAppPath = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    bench::UseProgramFolder(argv[1]);
     const QString dataset = QString::fromLocal8Bit(argv[2]);
 
     CProductList products;
@@ -75,21 +53,19 @@ int main(int argc, char** argv)
         failed = true;
         QCoreApplication::quit();
     });
-    const long idleRss = statusKiB("VmRSS:");
-    const bool peakReset = resetPeakRss();
+    bench::RssProbe rss;
     QElapsedTimer timer;
     timer.start();
     engine.DownloadNewDSVersion();
     app.exec();
     const qint64 ms = timer.elapsed();
-    const long peakRss = statusKiB("VmHWM:");
+    rss.Stop();
 
     if (failed || engine.m_nResultErrors > 0) {
         fprintf(stderr, "download failed: %s\n", qPrintable(engine.m_strResult));
         return 1;
     }
     const qint64 bytes = QFileInfo(engine.m_strDatasetDir + "/" + dataset + ".zip").size();
-    fprintf(stderr, "bytes=%lld ms=%lld idle_rss_kib=%ld peak_rss_kib=%ld peak_reset=%d\n", bytes, ms,
-            idleRss, peakRss, peakReset ? 1 : 0);
+    bench::PrintDownloadResult(bytes, ms, rss);
     return 0;
 }

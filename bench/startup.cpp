@@ -25,19 +25,13 @@
 #include <sys/resource.h>
 
 #include "Application.h"
+#include "BenchSupport.h"
 #include "CMessageBox.h"
 #include "ProgramLoop.h"
 #include "TrevolanMainWindow.h"
 
 namespace {
 const int kGeneratedProducts = 1000;
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 QByteArray cycleFile(int cycle, int revision)
 {
@@ -54,10 +48,7 @@ QByteArray properties(const QString& root)
     QXmlStreamWriter xml(&bytes);
     xml.writeStartDocument();
     xml.writeStartElement("data");
-    xml.writeStartElement("App");
-    xml.writeTextElement("DSAutoUpdate", "0");
-    xml.writeTextElement("TrevolanAutoUpdate", "0");
-    xml.writeEndElement();
+    bench::WriteQuietApp(xml);
     xml.writeStartElement("categories");
     for (const char* name : {"X-Plane 10", "X-Plane 11"}) {
         xml.writeTextElement("name", name);
@@ -74,7 +65,7 @@ void laySimulators(const QString& root)
     for (const char* name : {"X-Plane 10", "X-Plane 11"}) {
         const QString sim = root + "/sim/" + name;
         QDir().mkpath(sim + "/X-Plane.app");
-        writeFile(sim + "/Custom Data/cycle_info.txt", cycleFile(2402, 1));
+        bench::WriteFile(sim + "/Custom Data/cycle_info.txt", cycleFile(2402, 1));
     }
 }
 
@@ -84,27 +75,14 @@ QByteArray generatedCatalogue(int products)
 {
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement("data");
-    xml.writeStartElement("App");
-    xml.writeTextElement("DSAutoUpdate", "0");
-    xml.writeTextElement("TrevolanAutoUpdate", "0");
-    xml.writeEndElement();
-    xml.writeStartElement("categories");
-    for (const char* name :
-         {"X-Plane 10", "X-Plane 11", "Prepar3D v2", "Prepar3D v3", "Prepar3D v4", "FSX", "FS2004"})
-        xml.writeTextElement("name", name);
-    xml.writeEndElement();
-    xml.writeStartElement("datasets");
-    for (int d = 0; d < 20; ++d)
-        xml.writeTextElement("name", QStringLiteral("DS_%1").arg(d, 2, 10, QChar('0')));
-    xml.writeEndElement();
+    bench::BeginCatalogue(
+        xml, {"X-Plane 10", "X-Plane 11", "Prepar3D v2", "Prepar3D v3", "Prepar3D v4", "FSX", "FS2004"},
+        "DS_", 20);
     xml.writeStartElement("products");
     for (int i = 0; i < products; ++i) {
         const QString folder = QStringLiteral("$SimPath/Aircraft/Plane %1").arg(i, 4, 10, QChar('0'));
         xml.writeTextElement("name", QStringLiteral("Product %1").arg(i, 4, 10, QChar('0')));
-        xml.writeTextElement("dataset", QStringLiteral("DS_%1").arg(i % 20, 2, 10, QChar('0')));
+        xml.writeTextElement("dataset", bench::DatasetName("DS_", i % 20));
         xml.writeTextElement("product_path", folder);
         xml.writeTextElement("install_path", folder + "/nav");
         xml.writeTextElement("cycle_info_path", folder + "/nav");
@@ -124,10 +102,10 @@ void layGeneratedProducts(const QString& root, int products)
         const QString nav = sim + QStringLiteral("/Aircraft/Plane %1/nav").arg(i, 4, 10, QChar('0'));
         QDir().mkpath(nav);
         if (i % 2 == 0)
-            writeFile(nav + "/cycle_info.txt", cycleFile(2401, 1));
+            bench::WriteFile(nav + "/cycle_info.txt", cycleFile(2401, 1));
         if (i % 4 == 0)
-            writeFile(nav + QStringLiteral("/TVL_DS_%1_back/cycle_info.txt").arg(i % 20, 2, 10, QChar('0')),
-                      cycleFile(2313, 2));
+            bench::WriteFile(nav + "/TVL_" + bench::DatasetName("DS_", i % 20) + "_back/cycle_info.txt",
+                             cycleFile(2313, 2));
     }
 }
 
@@ -137,8 +115,8 @@ bool prepare(const QString& root, const QByteArray& catalogue, int generated)
     if (generated > 0)
         layGeneratedProducts(root, generated);
     QDir().mkpath(root + "/log");
-    return writeFile(root + "/bin/base_ini.xml", catalogue) &&
-           writeFile(root + "/bin/prop_ini.xml", properties(root));
+    return bench::WriteFile(root + "/bin/base_ini.xml", catalogue) &&
+           bench::WriteFile(root + "/bin/prop_ini.xml", properties(root));
 }
 
 // One program start: everything the program does before its window is on the screen.
@@ -198,11 +176,6 @@ bool startOnce(const QString& programDir, Timing& timing)
     return true;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -256,15 +229,15 @@ int main(int argc, char** argv)
         }
     }
 
-    const double baseWall = median(cases[0].wall);
-    const double baseInside = median(cases[0].inside);
-    const double baseCpu = median(cases[0].cpu);
+    const double baseWall = bench::Median(cases[0].wall);
+    const double baseInside = bench::Median(cases[0].inside);
+    const double baseCpu = bench::Median(cases[0].cpu);
     std::printf("%-20s %14s %7s %16s %7s %13s %7s\n", "case", "start->shown", "ratio", "inside process",
                 "ratio", "cpu time", "ratio");
     for (const Case& benchCase : cases) {
-        const double wall = median(benchCase.wall);
-        const double inside = median(benchCase.inside);
-        const double cpu = median(benchCase.cpu);
+        const double wall = bench::Median(benchCase.wall);
+        const double inside = bench::Median(benchCase.inside);
+        const double cpu = bench::Median(benchCase.cpu);
         std::printf("%-20s %11.1f ms %7.2f %13.1f ms %7.2f %10.1f ms %7.2f\n", benchCase.name, wall,
                     wall / baseWall, inside, inside / baseInside, cpu, cpu / baseCpu);
     }

@@ -5,9 +5,12 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <tuple>
+
 #include "CDataModel.h"
 #include "CMessageBox.h"
 #include "CTVLVersion.h"
+#include "DialogParts.h"
 #include "DownloadManager.h"
 #include "KvMessageLabel.h"
 #include "KvPushButton.h"
@@ -21,7 +24,6 @@ constexpr int kStateDownloaded = 5;
 constexpr int kStateDownloadFailed = 6;
 constexpr int kStateUnpacking = 7;
 constexpr int kStateUnpacked = 8;
-constexpr int kActionButtonWidth = 180;
 } // namespace
 
 dlgUpdateTVLVersion::dlgUpdateTVLVersion(QWidget* parent) : DlgBase(parent) {}
@@ -51,24 +53,14 @@ void dlgUpdateTVLVersion::InitCtrls()
     m_pMessageLabel = new KvMessageLabel(m_pContentLabel);
     content->addWidget(m_pMessageLabel, 0, 0, Qt::AlignCenter);
 
-    m_pProgressBar = new QProgressBar(m_pContentLabel);
-    m_pProgressBar->setValue(0);
+    m_pProgressBar = DialogParts::MakeProgressBar(m_pContentLabel);
     m_pProgressBar->resize(m_pContentLabel->width() - 50, 16);
-    m_pProgressBar->setStyleSheet("border: 2px solid grey; border-radius: 5px; text-align: center;");
     m_pProgressBar->hide();
     content->addWidget(m_pProgressBar, 2, 0);
 
-    m_pDownloadButton = new KvPushButton(this);
-    m_pDownloadButton->setObjectName("downloadButton");
-    m_pDownloadButton->setMinimumWidth(kActionButtonWidth);
-    m_pDownloadButton->setEnabled(false);
-    m_pInstallButton = new KvPushButton(this);
-    m_pInstallButton->setObjectName("installButton");
-    m_pInstallButton->setMinimumWidth(kActionButtonWidth);
-    m_pInstallButton->setEnabled(false);
-    m_pInstallButton->hide();
-    m_pButtonLayout->addWidget(m_pDownloadButton, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
-    m_pButtonLayout->addWidget(m_pInstallButton, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+    // Download and then "Run update now" take Ok's place beside Cancel.
+    std::tie(m_pDownloadButton, m_pInstallButton) =
+        DialogParts::AddDownloadAndInstallButtons(this, m_pButtonLayout);
     m_pOkButton->hide();
     m_pOkButton->setEnabled(false);
     retranslate();
@@ -132,8 +124,7 @@ void dlgUpdateTVLVersion::UpdateCtrls()
         break;
     case kStateDownloading:
         m_pDownloadButton->setEnabled(false);
-        m_pProgressBar->setRange(0, 100);
-        m_pProgressBar->setValue(0);
+        DialogParts::ShowFromZero(m_pProgressBar);
         m_pProgressBar->show();
         break;
     case kStateDownloaded:
@@ -149,14 +140,12 @@ void dlgUpdateTVLVersion::UpdateCtrls()
         m_pInstallButton->hide();
         break;
     case kStateUnpacking:
-        m_pProgressBar->setValue(0);
-        m_pProgressBar->setRange(0, 0);
+        DialogParts::ShowBusy(m_pProgressBar);
         m_pProgressBar->show();
         m_pInstallButton->setEnabled(false);
         break;
     case kStateUnpacked:
-        m_pProgressBar->setRange(0, 100);
-        m_pProgressBar->setValue(100);
+        DialogParts::ShowDone(m_pProgressBar);
         m_pInstallButton->setEnabled(false);
         break;
     default:
@@ -179,10 +168,7 @@ void dlgUpdateTVLVersion::UpdateText()
         text = translate("There are no new updates available.");
         break;
     case kStateNotFetched:
-        if (bNetworkError) {
-            text = translate("Failed to connect to Kestrova-Server.");
-            bError = true;
-        }
+        text = DialogParts::ConnectionFailureOr(QString(), bNetworkError, &bError);
         break;
     case kStateDownloading:
         text = translate("Run download.");
@@ -191,11 +177,7 @@ void dlgUpdateTVLVersion::UpdateText()
         text = translate("Version") + " " + version + " " + translate("downloaded.");
         break;
     case kStateDownloadFailed:
-        text = translate("Download failed.");
-        if (bNetworkError) {
-            text = translate("Failed to connect to Kestrova-Server.");
-            bError = true;
-        }
+        text = DialogParts::ConnectionFailureOr(translate("Download failed."), bNetworkError, &bError);
         break;
     case kStateUnpacking:
         text = translate("Run unzip.");

@@ -1,30 +1,15 @@
 #include "CkvActionBtn.h"
 
-#include <QBitmap>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPixmap>
 
 #include "KvActionLabel.h"
+#include "KvStyle.h"
 
 namespace {
 const Qt::Alignment kCellAlignment = Qt::AlignHCenter | Qt::AlignBottom | Qt::AlignVCenter;
-
-// A label showing the picture at its own size, clickable only where the picture is opaque.
-QLabel* makeIconLabel(const QString& image, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    const QPixmap pixmap(image);
-    label->setPixmap(pixmap);
-    if (!pixmap.isNull()) {
-        label->setFixedSize(pixmap.size());
-        if (pixmap.hasAlphaChannel())
-            label->setMask(pixmap.mask());
-    }
-    return label;
-}
 } // namespace
 
 CkvActionBtn::CkvActionBtn(QWidget* parent, CDataModel* model) : QWidget(parent), m_pDataModel(model) {}
@@ -35,10 +20,10 @@ void CkvActionBtn::Init(const QString& image, const QString& imageMove, const QS
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
 
-    m_pIconLabel = makeIconLabel(image, this);
+    m_pIconLabel = KvStyle::MakePictureLabel(image, this);
     m_pIconLabel->setObjectName("iconLabel");
     m_pIconLabel->setMouseTracking(true);
-    m_pIconMoveLabel = makeIconLabel(imageMove, this);
+    m_pIconMoveLabel = KvStyle::MakePictureLabel(imageMove, this);
     m_pIconMoveLabel->setObjectName("iconMoveLabel");
     m_pIconMoveLabel->setMouseTracking(false);
     m_pIconMoveLabel->hide();

@@ -5,6 +5,8 @@
 #include "DlgBase.h"
 
 class CDSVersion;
+class CFoldOutSection;
+class CProductHeader;
 class KvDefaultLabel;
 class KvMessageLabel;
 class KvProductTitleLabel;
@@ -54,6 +56,7 @@ public:
     KvMessageLabel* m_pMessageLabel = nullptr;
     KvDefaultLabel* m_pAttentionCaption = nullptr;
     KvDefaultLabel* m_pAttentionText = nullptr;
+    // The widgets of the result fold-out and of the product header.
     KvPushButton* m_pShowResultButton = nullptr;
     KvPushButton* m_pHideResultButton = nullptr;
     KvDefaultLabel* m_pResultLabel = nullptr;
@@ -92,13 +95,17 @@ protected:
 
 private:
     void InitCtrls();
+    // The parts of the content grid, built in this order (the order of the keyboard focus).
+    void BuildHeader();
+    QLabel* BuildAttentionPanel();
+    void BuildStatusRows(QGridLayout* content);
     void InitSlots();
     // Applies m_nState to the controls, then shows its text.
     void UpdateCtrls();
     void UpdateText();
-    // Shows `area` and grows the dialog by its height, or the reverse.
-    void Fold(QWidget* area, bool bShow, int* pGrowth);
 
+    CProductHeader* m_pHeader = nullptr;
+    CFoldOutSection* m_pResult = nullptr;
     QLabel* m_pAttentionPanel = nullptr;
     const Texts m_Texts;
     const int m_nStretchRow;
@@ -107,6 +114,4 @@ private:
     // The product named by the engine while the operation runs (replaces the running text).
     QString m_strItemName;
     bool m_bItemText = false;
-    int m_nListGrowth = 0;
-    int m_nResultGrowth = 0;
 };

@@ -1,6 +1,5 @@
 #include "DlgBase.h"
 
-#include <QBitmap>
 #include <QEvent>
 #include <QGridLayout>
 #include <QImage>
@@ -13,6 +12,7 @@
 
 #include "KvProductTitleLabel.h"
 #include "KvPushButton.h"
+#include "KvStyle.h"
 #include "SystemButton.h"
 
 namespace {
@@ -68,15 +68,8 @@ QGridLayout* DlgBase::BuildTitleRow()
     title->setColumnStretch(1, 1);
     title->setColumnStretch(2, 0);
 
-    auto* icon = new QLabel(this);
+    QLabel* icon = KvStyle::MakePictureLabel(":/images/Trevolan32.png", this);
     icon->setObjectName("iconLabel");
-    const QPixmap pixmap(":/images/Trevolan32.png");
-    icon->setPixmap(pixmap);
-    if (!pixmap.isNull()) {
-        icon->setFixedSize(pixmap.size());
-        if (pixmap.hasAlphaChannel())
-            icon->setMask(pixmap.mask());
-    }
     m_pTitleLabel->setContentsMargins(6, 0, 6, 0);
     title->addWidget(icon, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     title->addWidget(m_pTitleLabel, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
@@ -105,6 +98,12 @@ void DlgBase::Init(CDataModel* model, const QString& title)
 void DlgBase::CloseDlg(bool) {}
 
 void DlgBase::ApplyOk() {}
+
+void DlgBase::GrowHeight(int nDelta)
+{
+    m_sizeDlg = QSize(width(), height() + nDelta);
+    resize(m_sizeDlg);
+}
 
 void DlgBase::setLanguage(QAction*) {}
 

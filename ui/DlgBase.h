@@ -39,6 +39,10 @@ public:
     // Runs when Ok is pressed, before the dialog closes.
     virtual void ApplyOk();
 
+    // Makes the dialog `nDelta` pixels taller (shorter for a negative value) at its current width and
+    // keeps that as its size; fold-out sections grow and shrink it so.
+    void GrowHeight(int nDelta);
+
 signals:
     // Emitted once on every close through the dialog's buttons; true for Ok.
     void SignalClose(bool bOkClicked);

@@ -1,6 +1,5 @@
 #include "KvCatLabel.h"
 
-#include <QBitmap>
 #include <QEvent>
 #include <QGridLayout>
 #include <QImage>
@@ -12,6 +11,7 @@
 #include "CCategory.h"
 #include "CDataModel.h"
 #include "KvCategoryTitleLabel.h"
+#include "KvStyle.h"
 
 namespace {
 const char* const kLineStyle = "background-color: rgb(145, 145, 150)";
@@ -39,19 +39,6 @@ QPixmap paintLine()
 
 KvCatLabel::KvCatLabel(QWidget* parent, CDataModel* model) : QWidget(parent), m_pDataModel(model) {}
 
-QLabel* KvCatLabel::MakeIconLabel(const QString& image)
-{
-    auto* label = new QLabel(this);
-    const QPixmap pixmap(image);
-    label->setPixmap(pixmap);
-    if (!pixmap.isNull()) {
-        label->setFixedSize(pixmap.size());
-        if (pixmap.hasAlphaChannel())
-            label->setMask(pixmap.mask());
-    }
-    return label;
-}
-
 QLabel* KvCatLabel::MakeLineLabel()
 {
     auto* line = new QLabel(this);
@@ -67,11 +54,11 @@ void KvCatLabel::Init(const QString& image, const QString& imageSelected, const 
     if (m_pCategory)
         m_strName = m_pCategory->m_strName;
 
-    m_pSmallIcon = MakeIconLabel(image);
+    m_pSmallIcon = KvStyle::MakePictureLabel(image, this);
     m_pSmallIcon->setObjectName("smallIcon");
     m_pSmallIcon->setMouseTracking(true);
     m_pSmallIcon->hide();
-    m_pLargeIcon = MakeIconLabel(imageSelected);
+    m_pLargeIcon = KvStyle::MakePictureLabel(imageSelected, this);
     m_pLargeIcon->setObjectName("largeIcon");
     m_pLargeIcon->setMouseTracking(false);
 

@@ -60,7 +60,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    QLabel* MakeIconLabel(const QString& image);
     QLabel* MakeLineLabel();
 
     QLabel* m_pSmallIcon = nullptr;

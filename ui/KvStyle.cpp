@@ -1,8 +1,11 @@
 #include "KvStyle.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QFontInfo>
+#include <QLabel>
 #include <QPalette>
+#include <QPixmap>
 #include <QWidget>
 
 namespace KvStyle {
@@ -40,6 +43,19 @@ void SetWindowTextColor(QWidget* widget, const QColor& color)
 int LineHeightFor(int pointSize)
 {
     return static_cast<int>(pointSize * 1.5);
+}
+
+QLabel* MakePictureLabel(const QString& image, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    const QPixmap pixmap(image);
+    label->setPixmap(pixmap);
+    if (!pixmap.isNull()) {
+        label->setFixedSize(pixmap.size());
+        if (pixmap.hasAlphaChannel())
+            label->setMask(pixmap.mask());
+    }
+    return label;
 }
 
 } // namespace KvStyle

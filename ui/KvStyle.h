@@ -2,10 +2,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
+class QLabel;
 class QWidget;
 
-// The few font and colour rules that every styled widget applies once in its constructor.
+// The few font and colour rules that every styled widget applies once in its constructor, and the one
+// way the widgets show a picture of their own.
 namespace KvStyle {
 
 // The point size of the font the widget has now (inherited from its parent, normally the application
@@ -23,5 +26,9 @@ void SetWindowTextColor(QWidget* widget, const QColor& color);
 
 // The minimum height of a one-line text widget for a font of `pointSize`: one and a half times it.
 int LineHeightFor(int pointSize);
+
+// A label, child of `parent`, showing the picture `image` at its own size and answering the pointer
+// only where the picture is opaque; a picture that does not load gives an empty label of free size.
+QLabel* MakePictureLabel(const QString& image, QWidget* parent);
 
 } // namespace KvStyle

@@ -7,12 +7,17 @@
 #include <QProgressBar>
 #include <QScrollArea>
 
+#include <tuple>
+
 #include "CDSVersion.h"
 #include "CDataModel.h"
 #include "CDialogRunner.h"
+#include "CFoldOutSection.h"
 #include "CMessageBox.h"
 #include "CProduct.h"
+#include "CProductHeader.h"
 #include "DialogFit.h"
+#include "DialogParts.h"
 #include "DlgEmailAddress.h"
 #include "DownloadManager.h"
 #include "KvBigComboBox.h"
@@ -40,31 +45,14 @@ constexpr int kStateNotifyAnswered = 15;
 constexpr int kServerItem = 0;
 constexpr int kLocalItem = 1;
 
-constexpr int kActionButtonWidth = 180;
-constexpr int kListButtonWidth = 115;
 constexpr int kSmallButtonWidth = 90;
-constexpr int kAreaHeight = 60;
 
 const char* const kEmailTitle = "Email address";
 const char* const kNoEmailStored = "No email address stored.";
-const char* const kProgressStyle = "border: 2px solid grey;"
-                                   "border-radius: 5px;"
-                                   "text-align: center;";
 
-QScrollArea* MakeArea(QWidget* content, QWidget* parent)
+QString FoldText(const char* key)
 {
-    auto* area = new QScrollArea(parent);
-    area->setWidget(content);
-    area->setWidgetResizable(true);
-    area->setFixedHeight(kAreaHeight);
-    area->hide();
-    return area;
-}
-
-QString FoldText(const char* key, bool bList)
-{
-    // The list buttons carry three blanks after the text, the others none.
-    return " " + KvAtom::translate(key) + (bList ? "   " : "");
+    return " " + KvAtom::translate(key);
 }
 } // namespace
 
@@ -88,7 +76,6 @@ void dlgUpdateDatasetVersion::Init(CDataModel* model, const QString& title)
 
 void dlgUpdateDatasetVersion::InitCtrls()
 {
-    const int width = m_sizeDlg.width();
     auto* content = new QGridLayout(m_pContentLabel);
     content->setSpacing(0);
     content->setContentsMargins(10, 0, 6, 10);
@@ -97,40 +84,46 @@ void dlgUpdateDatasetVersion::InitCtrls()
     content->setRowStretch(6, 1);
 
     // Row 0: the product title or the fold-out product list, and a rule.
-    auto* header = new QGridLayout;
-    header->setSpacing(0);
-    header->setContentsMargins(0, 0, 4, 5);
-    header->setRowMinimumHeight(1, 8);
-    header->setRowMinimumHeight(3, 4);
-    auto* titleGrid = new QGridLayout;
-    titleGrid->setSpacing(0);
-    titleGrid->setColumnMinimumWidth(0, 105);
-    m_pProductTitle = new KvProductTitleLabel(m_pContentLabel);
-    m_pShowListButton = new KvPushButton(QIcon(":/images/unten.png"), QString(), m_pContentLabel);
-    m_pShowListButton->setObjectName("showListButton");
-    m_pShowListButton->setLayoutDirection(Qt::RightToLeft);
-    m_pShowListButton->setMinimumWidth(kListButtonWidth);
-    m_pHideListButton = new KvPushButton(QIcon(":/images/oben.png"), QString(), m_pContentLabel);
-    m_pHideListButton->setObjectName("hideListButton");
-    m_pHideListButton->setLayoutDirection(Qt::RightToLeft);
-    m_pHideListButton->setMinimumWidth(kListButtonWidth);
-    m_pHideListButton->hide();
-    titleGrid->addWidget(m_pProductTitle, 0, 1, Qt::AlignRight | Qt::AlignBottom);
-    titleGrid->addWidget(m_pShowListButton, 0, 1, Qt::AlignLeft | Qt::AlignTop);
-    titleGrid->addWidget(m_pHideListButton, 0, 1, Qt::AlignLeft | Qt::AlignTop);
-    header->addLayout(titleGrid, 0, 0);
-    m_pProductListLabel = new KvDefaultLabel;
-    m_pProductListLabel->setWordWrap(true);
-    m_pProductListLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_pProductListArea = MakeArea(m_pProductListLabel, m_pContentLabel);
-    m_pProductListArea->setMinimumWidth(width - 140);
-    header->addWidget(m_pProductListArea, 2, 0, Qt::AlignRight | Qt::AlignTop);
-    auto* topRule = new KvLineCtrl(m_pContentLabel);
-    topRule->setFixedWidth(width - 40);
-    header->addWidget(topRule, 4, 0);
-    content->addLayout(header, 0, 0, Qt::AlignHCenter);
+    BuildHeader();
+    content->addLayout(m_pHeader->Layout(), 0, 0, Qt::AlignHCenter);
+    // Rows 1 and 2: the offered versions, and the fold-out list of the store's archives.
+    content->addLayout(BuildVersionRow(), 1, 0, Qt::AlignHCenter);
+    content->addLayout(BuildDetailsRow(), 2, 0, Qt::AlignHCenter);
+    // Row 3: the overwrite warning and its acknowledgement.
+    content->addWidget(BuildAttentionPanel(), 3, 0, Qt::AlignHCenter);
+    // Row 4: a rule.
+    auto* optionsRule = new KvLineCtrl(m_pContentLabel);
+    optionsRule->setFixedWidth(m_sizeDlg.width() - 40);
+    content->addWidget(optionsRule, 4, 0, Qt::AlignHCenter);
+    // Row 5: the e-mail notification with its address, and the backup option.
+    content->addLayout(BuildOptionsRow(), 5, 0);
+    // Rows 6 to 8: the status line, the progress bar and the fold-out result log.
+    BuildStatusRows(content);
+    BuildActionButtons();
 
-    // Row 1: the offered versions and the store's archive list.
+    // A row's update button works on its product alone: no product list then.
+    m_pHeader->ShowTarget(m_pDSVersion->m_pSelProduct);
+    InitVersionActions();
+
+    retranslate();
+    UpdateEmailAddress();
+    m_nState = m_pDSVersion->NewDSVersionAvailable() ? kStateOffered : kStateNothingOffered;
+    InitVersionCmb();
+    UpdateCtrls();
+}
+
+void dlgUpdateDatasetVersion::BuildHeader()
+{
+    m_pHeader = new CProductHeader(this, m_pContentLabel, m_sizeDlg.width());
+    m_pProductTitle = m_pHeader->m_pTitle;
+    m_pShowListButton = m_pHeader->m_pList->m_pShowButton;
+    m_pHideListButton = m_pHeader->m_pList->m_pHideButton;
+    m_pProductListLabel = m_pHeader->m_pList->m_pLabel;
+    m_pProductListArea = m_pHeader->m_pList->m_pArea;
+}
+
+QGridLayout* dlgUpdateDatasetVersion::BuildVersionRow()
+{
     auto* versionGrid = new QGridLayout;
     versionGrid->setSpacing(0);
     versionGrid->setContentsMargins(0, 5, 4, 5);
@@ -138,23 +131,19 @@ void dlgUpdateDatasetVersion::InitCtrls()
     versionGrid->setColumnStretch(1, 1);
     m_pVersionBox = new KvBigComboBox(m_pContentLabel);
     m_pVersionBox->setObjectName("versionBox");
-    m_pVersionBox->setMinimumWidth(width - 143);
-    m_pShowDetailsButton = new KvPushButton(QIcon(":/images/unten.png"), QString(), m_pContentLabel);
-    m_pShowDetailsButton->setObjectName("showDetailsButton");
-    m_pShowDetailsButton->setLayoutDirection(Qt::RightToLeft);
-    m_pShowDetailsButton->setMinimumWidth(kSmallButtonWidth);
-    m_pHideDetailsButton = new KvPushButton(QIcon(":/images/oben.png"), QString(), m_pContentLabel);
-    m_pHideDetailsButton->setObjectName("hideDetailsButton");
-    m_pHideDetailsButton->setLayoutDirection(Qt::RightToLeft);
-    m_pHideDetailsButton->setMinimumWidth(kSmallButtonWidth);
-    m_pHideDetailsButton->hide();
-    m_pHideDetailsButton->setEnabled(false);
+    m_pVersionBox->setMinimumWidth(m_sizeDlg.width() - 143);
+    m_pDetails = new CFoldOutSection(this, m_pContentLabel, "Details", kSmallButtonWidth);
+    m_pShowDetailsButton = m_pDetails->m_pShowButton;
+    m_pHideDetailsButton = m_pDetails->m_pHideButton;
+    m_pDetailsLabel = m_pDetails->m_pLabel;
+    m_pDetailsArea = m_pDetails->m_pArea;
     versionGrid->addWidget(m_pVersionBox, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-    versionGrid->addWidget(m_pShowDetailsButton, 0, 2, Qt::AlignRight | Qt::AlignTop);
-    versionGrid->addWidget(m_pHideDetailsButton, 0, 2, Qt::AlignRight | Qt::AlignTop);
-    content->addLayout(versionGrid, 1, 0, Qt::AlignHCenter);
+    m_pDetails->AddButtons(versionGrid, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    return versionGrid;
+}
 
-    // Row 2: the fold-out archive list.
+QGridLayout* dlgUpdateDatasetVersion::BuildDetailsRow()
+{
     auto* detailsGrid = new QGridLayout;
     detailsGrid->setSpacing(0);
     detailsGrid->setContentsMargins(5, 5, 6, 5);
@@ -165,43 +154,30 @@ void dlgUpdateDatasetVersion::InitCtrls()
     m_pDetailsCaption = new KvDefaultLabel(m_pContentLabel);
     m_pDetailsCaption->setWordWrap(true);
     m_pDetailsCaption->hide();
-    m_pDetailsLabel = new KvDefaultLabel;
-    m_pDetailsLabel->setWordWrap(true);
-    m_pDetailsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_pDetailsArea = MakeArea(m_pDetailsLabel, m_pContentLabel);
-    m_pDetailsArea->setMinimumWidth(width - 140);
+    m_pDetailsArea->setMinimumWidth(m_sizeDlg.width() - 140);
     detailsGrid->addWidget(m_pDetailsCaption, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     detailsGrid->addWidget(m_pDetailsArea, 0, 2, Qt::AlignRight | Qt::AlignTop);
-    content->addLayout(detailsGrid, 2, 0, Qt::AlignHCenter);
+    return detailsGrid;
+}
 
-    // Row 3: the overwrite warning and its acknowledgement.
-    auto* attention = new QLabel(m_pContentLabel);
-    m_pAttentionPanel = attention;
-    attention->setMinimumWidth(m_sizeDlg.width() - 20);
-    attention->setMinimumHeight(80);
-    attention->setContentsMargins(0, 0, 0, 20);
-    auto* attentionGrid = new QGridLayout(attention);
-    attentionGrid->setSpacing(8);
-    attentionGrid->setContentsMargins(5, 0, 15, 0);
-    attentionGrid->setRowStretch(1, 1);
-    m_pAttentionCaption = new KvDefaultLabel(attention);
-    m_pAttentionText = new KvDefaultLabel(attention);
-    m_pAttentionText->setWordWrap(true);
-    m_pAcceptBox = new KvCheckBox(attention);
+QLabel* dlgUpdateDatasetVersion::BuildAttentionPanel()
+{
+    const DialogParts::AttentionPanel panel =
+        DialogParts::BuildAttentionPanel(m_pContentLabel, m_sizeDlg.width() - 20);
+    m_pAttentionPanel = panel.pPanel;
+    m_pAttentionPanel->setContentsMargins(0, 0, 0, 20);
+    m_pAttentionCaption = panel.pCaption;
+    m_pAttentionText = panel.pText;
+    m_pAcceptBox = new KvCheckBox(m_pAttentionPanel);
     m_pAcceptBox->setObjectName("acceptBox");
     m_pAcceptBox->setContentsMargins(0, 10, 0, 10);
     m_pAcceptBox->setChecked(m_pDSVersion->m_bOverwriteAccept);
-    attentionGrid->addWidget(m_pAttentionCaption, 0, 0);
-    attentionGrid->addWidget(m_pAttentionText, 1, 0);
-    attentionGrid->addWidget(m_pAcceptBox, 2, 0);
-    content->addWidget(attention, 3, 0, Qt::AlignHCenter);
+    panel.pGrid->addWidget(m_pAcceptBox, 2, 0);
+    return m_pAttentionPanel;
+}
 
-    // Row 4: a rule.
-    auto* optionsRule = new KvLineCtrl(m_pContentLabel);
-    optionsRule->setFixedWidth(width - 40);
-    content->addWidget(optionsRule, 4, 0, Qt::AlignHCenter);
-
-    // Row 5: the e-mail notification with its address, and the backup option.
+QGridLayout* dlgUpdateDatasetVersion::BuildOptionsRow()
+{
     auto* options = new QGridLayout;
     options->setSpacing(0);
     options->setContentsMargins(5, 10, 5, 0);
@@ -230,92 +206,47 @@ void dlgUpdateDatasetVersion::InitCtrls()
     options->addWidget(m_pApplyButton, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
     options->addLayout(addressRow, 1, 0, 1, 2);
     options->addWidget(m_pBackupBox, 2, 0);
-    content->addLayout(options, 5, 0);
+    return options;
+}
 
-    // Row 6: the status line.
+void dlgUpdateDatasetVersion::BuildStatusRows(QGridLayout* content)
+{
+    // Row 6: the status line, the whole row's width, so that a long text wraps instead of being cut.
     m_pMessageLabel = new KvMessageLabel(m_pContentLabel);
     m_pMessageLabel->setObjectName("messageLabel");
     m_pMessageLabel->setContentsMargins(5, 10, 5, 0);
     m_pMessageLabel->setWordWrap(true);
-    // The whole row's width, so that a long text wraps instead of being cut.
     content->addWidget(m_pMessageLabel, 6, 0, Qt::AlignVCenter);
 
-    // Row 7: the progress bar and the result fold-out.
-    auto* progressGrid = new QGridLayout;
-    progressGrid->setSpacing(0);
-    progressGrid->setContentsMargins(0, 5, 4, 0);
-    progressGrid->setColumnStretch(0, 1);
-    progressGrid->setColumnMinimumWidth(1, 15);
-    progressGrid->setRowMinimumHeight(0, 20);
-    m_pProgressBar = new QProgressBar(m_pContentLabel);
-    m_pProgressBar->setObjectName("progressBar");
-    m_pProgressBar->setValue(0);
-    m_pProgressBar->setEnabled(false);
-    m_pProgressBar->setMinimumHeight(16);
-    m_pProgressBar->setMinimumWidth(width - 143);
-    m_pProgressBar->setContentsMargins(0, 0, 0, 0);
-    m_pProgressBar->setStyleSheet(kProgressStyle);
-    m_pShowResultButton = new KvPushButton(QIcon(":/images/unten.png"), QString(), m_pContentLabel);
-    m_pShowResultButton->setObjectName("showResultButton");
-    m_pShowResultButton->setLayoutDirection(Qt::RightToLeft);
-    m_pShowResultButton->setMinimumWidth(kSmallButtonWidth);
-    m_pHideResultButton = new KvPushButton(QIcon(":/images/oben.png"), QString(), m_pContentLabel);
-    m_pHideResultButton->setObjectName("hideResultButton");
-    m_pHideResultButton->setLayoutDirection(Qt::RightToLeft);
-    m_pHideResultButton->setMinimumWidth(kSmallButtonWidth);
-    m_pHideResultButton->hide();
-    m_pHideResultButton->setEnabled(false);
-    progressGrid->addWidget(m_pProgressBar, 0, 0);
-    progressGrid->addWidget(m_pShowResultButton, 0, 2, Qt::AlignRight | Qt::AlignTop);
-    progressGrid->addWidget(m_pHideResultButton, 0, 2, Qt::AlignRight | Qt::AlignTop);
-    content->addLayout(progressGrid, 7, 0);
-
-    // Row 8: the fold-out result log.
-    auto* resultGrid = new QGridLayout;
-    resultGrid->setSpacing(0);
-    resultGrid->setContentsMargins(5, 0, 5, 0);
-    m_pResultLabel = new KvDefaultLabel;
+    // Rows 7 and 8: the progress bar with the result fold-out's buttons, and the result log.
+    m_pProgressBar = DialogParts::MakeIdleProgressBar(m_pContentLabel, m_sizeDlg.width() - 143);
+    m_pResult = new CFoldOutSection(this, m_pContentLabel, "Result", kSmallButtonWidth);
+    m_pShowResultButton = m_pResult->m_pShowButton;
+    m_pHideResultButton = m_pResult->m_pHideButton;
+    m_pResultLabel = m_pResult->m_pLabel;
     m_pResultLabel->setObjectName("resultLabel");
-    m_pResultLabel->setWordWrap(true);
-    m_pResultLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_pResultArea = MakeArea(m_pResultLabel, m_pContentLabel);
-    resultGrid->addWidget(m_pResultArea, 0, 0);
-    content->addLayout(resultGrid, 8, 0);
+    m_pResultArea = m_pResult->m_pArea;
+    content->addLayout(DialogParts::BuildProgressRow(m_pProgressBar, Qt::Alignment(), m_pResult, 5), 7, 0);
+    content->addLayout(DialogParts::BuildResultRow(m_pResult), 8, 0);
+}
 
-    // The bottom row: Download, Install and (at the end) Ok share the place beside Cancel.
-    m_pDownloadButton = new KvPushButton(this);
-    m_pDownloadButton->setObjectName("downloadButton");
-    m_pDownloadButton->setMinimumWidth(kActionButtonWidth);
-    m_pDownloadButton->setEnabled(false);
-    m_pInstallButton = new KvPushButton(this);
-    m_pInstallButton->setObjectName("installButton");
-    m_pInstallButton->setMinimumWidth(kActionButtonWidth);
-    m_pInstallButton->setEnabled(false);
-    m_pInstallButton->hide();
-    m_pButtonLayout->addWidget(m_pDownloadButton, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
-    m_pButtonLayout->addWidget(m_pInstallButton, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
+void dlgUpdateDatasetVersion::BuildActionButtons()
+{
+    // Download, Install and (at the end) Ok share the place beside Cancel.
+    std::tie(m_pDownloadButton, m_pInstallButton) =
+        DialogParts::AddDownloadAndInstallButtons(this, m_pButtonLayout);
     m_pOkButton->hide();
     m_pOkButton->setEnabled(false);
+}
 
-    // A row's update button works on its product alone: no product list then.
-    const CProduct* single = m_pDSVersion->m_pSelProduct;
-    m_pProductTitle->setVisible(single != nullptr);
-    m_pShowListButton->setVisible(single == nullptr);
-    if (single)
-        m_pProductTitle->setText(single->m_strName);
-
+void dlgUpdateDatasetVersion::InitVersionActions()
+{
     m_pServerAction = new QAction(this);
     m_pServerAction->setCheckable(true);
     m_pServerAction->setData(QStringLiteral("Server"));
     m_pLocalAction = new QAction(this);
     m_pLocalAction->setCheckable(true);
     m_pLocalAction->setData(QStringLiteral("Local"));
-
-    retranslate();
-    UpdateEmailAddress();
-    m_nState = m_pDSVersion->NewDSVersionAvailable() ? kStateOffered : kStateNothingOffered;
-    InitVersionCmb();
-    UpdateCtrls();
 }
 
 void dlgUpdateDatasetVersion::InitSlots()
@@ -367,15 +298,12 @@ void dlgUpdateDatasetVersion::retranslate()
     m_pDetailsCaption->setText(translate("Datasets was found:"));
     m_pDownloadButton->setText(translate("Download"));
     m_pInstallButton->setText(translate("Install"));
-    m_pShowListButton->setText(FoldText("Show Product-Select-List", true));
-    m_pHideListButton->setText(FoldText("Hide Product-Select-List", true));
-    m_pShowDetailsButton->setText(FoldText("Details", false));
-    m_pHideDetailsButton->setText(FoldText("Details", false));
+    m_pHeader->retranslate();
+    m_pDetails->SetButtonTexts(FoldText("Details"), FoldText("Details"));
     m_pBackupBox->setText(translate("create cycle backup data"));
     m_pEmailBox->setText(translate("Email notification when a new version will be available"));
     m_pApplyButton->setText(translate("apply"));
-    m_pShowResultButton->setText(FoldText("Result", false));
-    m_pHideResultButton->setText(FoldText("Result", false));
+    m_pResult->SetButtonTexts(FoldText("Result"), FoldText("Result"));
     m_pAttentionCaption->setText(translate("Attention:"));
     m_pAttentionText->setText(translate("Overwritten Navdata-Files."));
     m_pAcceptBox->setText(translate("OverwriteAccept"));
@@ -387,15 +315,9 @@ void dlgUpdateDatasetVersion::retranslate()
 
 void dlgUpdateDatasetVersion::FitWidthsToTexts()
 {
-    DialogFit::KeepMinimumWidth(m_pDownloadButton, kActionButtonWidth);
-    DialogFit::KeepMinimumWidth(m_pInstallButton, kActionButtonWidth);
-    DialogFit::KeepMinimumWidth(m_pShowListButton, kListButtonWidth);
-    DialogFit::KeepMinimumWidth(m_pHideListButton, kListButtonWidth);
-    DialogFit::KeepMinimumWidth(m_pShowDetailsButton, kSmallButtonWidth);
-    DialogFit::KeepMinimumWidth(m_pHideDetailsButton, kSmallButtonWidth);
+    DialogFit::KeepMinimumWidth(m_pDownloadButton, DialogParts::kActionButtonWidth);
+    DialogFit::KeepMinimumWidth(m_pInstallButton, DialogParts::kActionButtonWidth);
     DialogFit::KeepMinimumWidth(m_pApplyButton, kSmallButtonWidth);
-    DialogFit::KeepMinimumWidth(m_pShowResultButton, kSmallButtonWidth);
-    DialogFit::KeepMinimumWidth(m_pHideResultButton, kSmallButtonWidth);
     DialogFit::FitPanelToContent(m_pAttentionPanel, QSize(m_sizeDlg.width() - 20, 80));
 }
 
@@ -504,10 +426,8 @@ void dlgUpdateDatasetVersion::UnzippProductSlot(QString strName)
     UpdateText();
     // Unpacking has no measure: the bar is busy until the copy reports its bytes.
     m_nBytesToWrite = 0;
-    if (m_nState == kStateInstalling) {
-        m_pProgressBar->setRange(0, 0);
-        m_pProgressBar->setValue(0);
-    }
+    if (m_nState == kStateInstalling)
+        DialogParts::ShowBusy(m_pProgressBar);
 }
 
 void dlgUpdateDatasetVersion::BeginCopyTheadSlot(quint64 nBytesToWritten)
@@ -549,8 +469,7 @@ void dlgUpdateDatasetVersion::InstallReadySlot()
 
 void dlgUpdateDatasetVersion::WriteResultSlot(QString strResult)
 {
-    m_pResultLabel->setText(strResult);
-    m_pResultLabel->repaint();
+    m_pResult->SetText(strResult);
 }
 
 void dlgUpdateDatasetVersion::ClickedOverwriteAcceptSlot()
@@ -610,44 +529,22 @@ void dlgUpdateDatasetVersion::UpdateEmailAddress()
                                                     : translate("Email") + ": " + address);
 }
 
-void dlgUpdateDatasetVersion::Fold(QWidget* area, bool bShow, int* pGrowth)
-{
-    if (bShow == area->isVisible())
-        return;
-    if (bShow) {
-        area->show();
-        *pGrowth = area->height();
-        m_sizeDlg = QSize(width(), height() + *pGrowth);
-    } else {
-        area->hide();
-        m_sizeDlg = QSize(width(), height() - *pGrowth);
-        *pGrowth = 0;
-    }
-    resize(m_sizeDlg);
-}
-
 void dlgUpdateDatasetVersion::ClickedShowDetailsSlot()
 {
-    m_pHideDetailsButton->show();
-    m_pHideDetailsButton->setEnabled(true);
-    m_pShowDetailsButton->hide();
     QString text;
     const QStringList archives = m_pDSVersion->GetLocalDatasetList();
     for (const QString& name : archives)
         text += "  " + name + "\r\n";
     m_pDetailsLabel->setText(text);
     m_pDetailsCaption->show();
-    Fold(m_pDetailsArea, true, &m_nDetailsGrowth);
+    m_pDetails->FoldOut();
 }
 
 void dlgUpdateDatasetVersion::ClickedHideDetailsSlot()
 {
-    m_pShowDetailsButton->show();
-    m_pShowDetailsButton->setEnabled(true);
-    m_pHideDetailsButton->hide();
     m_pDetailsLabel->clear();
     m_pDetailsCaption->hide();
-    Fold(m_pDetailsArea, false, &m_nDetailsGrowth);
+    m_pDetails->FoldIn();
 }
 
 void dlgUpdateDatasetVersion::VersionKindChangedSlot(int index)
@@ -664,43 +561,22 @@ void dlgUpdateDatasetVersion::VersionKindChangedSlot(int index)
 
 void dlgUpdateDatasetVersion::ClickedShowResultSlot()
 {
-    m_pHideResultButton->show();
-    m_pHideResultButton->setEnabled(true);
-    m_pShowResultButton->hide();
-    Fold(m_pResultArea, true, &m_nResultGrowth);
+    m_pResult->FoldOut();
 }
 
 void dlgUpdateDatasetVersion::ClickedHideResultSlot()
 {
-    m_pShowResultButton->show();
-    m_pShowResultButton->setEnabled(true);
-    m_pHideResultButton->hide();
-    Fold(m_pResultArea, false, &m_nResultGrowth);
+    m_pResult->FoldIn();
 }
 
 void dlgUpdateDatasetVersion::ClickedShowProductsSlot()
 {
-    m_pHideListButton->show();
-    m_pHideListButton->setEnabled(true);
-    m_pShowListButton->hide();
-    QString text;
-    const CProductList& products = m_pDataModel->m_ProductList;
-    for (int i = 0; i < products.GetSize(); ++i) {
-        const CProduct* product = products.GetByIndex(i);
-        if (product && product->m_bUpdate)
-            text += "  " + product->m_strName + "\r\n";
-    }
-    m_pProductListLabel->setText(text);
-    Fold(m_pProductListArea, true, &m_nListGrowth);
+    m_pHeader->FoldOutList(m_pDataModel->m_ProductList);
 }
 
 void dlgUpdateDatasetVersion::ClickedHideProductsSlot()
 {
-    m_pShowListButton->show();
-    m_pShowListButton->setEnabled(true);
-    m_pHideListButton->hide();
-    m_pProductListLabel->clear();
-    Fold(m_pProductListArea, false, &m_nListGrowth);
+    m_pHeader->FoldInList();
 }
 
 void dlgUpdateDatasetVersion::CloseDlg(bool bOkClicked)
@@ -732,8 +608,7 @@ void dlgUpdateDatasetVersion::UpdateCtrls()
         break;
     case kStateDownloading:
         m_pDownloadButton->setEnabled(false);
-        m_pProgressBar->setRange(0, 100);
-        m_pProgressBar->setValue(0);
+        DialogParts::ShowFromZero(m_pProgressBar);
         m_pProgressBar->setEnabled(true);
         m_pVersionBox->setEnabled(false);
         m_pApplyButton->setEnabled(false);
@@ -744,16 +619,14 @@ void dlgUpdateDatasetVersion::UpdateCtrls()
         m_pInstallButton->setEnabled(true);
         break;
     case kStateInstallStarted:
-        m_pProgressBar->setValue(0);
-        m_pProgressBar->setRange(0, 0);
+        DialogParts::ShowBusy(m_pProgressBar);
         m_pInstallButton->setEnabled(false);
         m_pApplyButton->setEnabled(false);
         break;
     case kStateInstalled:
         m_pInstallButton->hide();
         m_pDownloadButton->hide();
-        m_pProgressBar->setRange(0, 100);
-        m_pProgressBar->setValue(100);
+        DialogParts::ShowDone(m_pProgressBar);
         m_pOkButton->show();
         m_pOkButton->setEnabled(true);
         m_pCancelButton->setEnabled(false);
@@ -766,8 +639,7 @@ void dlgUpdateDatasetVersion::UpdateCtrls()
         m_pApplyButton->setEnabled(false);
         break;
     case kStateNotifySent:
-        m_pProgressBar->setValue(0);
-        m_pProgressBar->setRange(0, 100);
+        DialogParts::ShowFromZero(m_pProgressBar);
         m_pApplyButton->setEnabled(false);
         m_pInstallButton->setEnabled(false);
         break;
@@ -799,15 +671,6 @@ void dlgUpdateDatasetVersion::UpdateCtrls()
     UpdateText();
 }
 
-QString dlgUpdateDatasetVersion::ErrorSuffix(bool* pError) const
-{
-    const int errors = m_pDSVersion->m_nResultErrors;
-    if (errors <= 0)
-        return QString();
-    *pError = true;
-    return " " + translate("Error") + QString::asprintf(" (%d) ", errors);
-}
-
 void dlgUpdateDatasetVersion::UpdateText()
 {
     if (!m_pMessageLabel || !m_pDSVersion)
@@ -828,35 +691,28 @@ void dlgUpdateDatasetVersion::UpdateText()
             text = version + " " + translate("ready for download.");
             break;
         case kStateNothingOffered:
-            text = translate("There are no new updates available.");
-            if (bNetworkError) {
-                text = translate("Failed to connect to Kestrova-Server.");
-                bError = true;
-            }
+            text = DialogParts::ConnectionFailureOr(translate("There are no new updates available."),
+                                                    bNetworkError, &bError);
             break;
         case kStateDownloading:
             text = translate("Run download.");
             break;
         case kStateDownloaded:
             text = translate("Update") + " " + version + " " + translate("downloaded.");
-            text += ErrorSuffix(&bError);
+            text += DialogParts::ErrorCountSuffix(m_pDSVersion->m_nResultErrors, &bError);
             break;
         case kStateDownloadFailed:
-            if (bNetworkError) {
-                text = translate("Failed to connect to Kestrova-Server.");
-                bError = true;
-            } else {
-                // A failure reads as one, in red, also when the server was reached.
-                text = m_strCurrentDataset + " " + translate("Download failed.");
-                bError = true;
-            }
+            text = DialogParts::ConnectionFailureOr(m_strCurrentDataset + " " + translate("Download failed."),
+                                                    bNetworkError, &bError);
+            // A failure reads as one, in red, also when the server was reached.
+            bError = true;
             break;
         case kStateInstallStarted:
             text = translate("Run install.");
             break;
         case kStateInstalled:
             text = translate("Install ready.");
-            text += ErrorSuffix(&bError);
+            text += DialogParts::ErrorCountSuffix(m_pDSVersion->m_nResultErrors, &bError);
             break;
         default:
             break;

@@ -5,6 +5,8 @@
 #include "DlgBase.h"
 
 class CDSVersion;
+class CFoldOutSection;
+class CProductHeader;
 class KvBigComboBox;
 class KvCheckBox;
 class KvDefaultLabel;
@@ -13,6 +15,7 @@ class KvMessageLabel;
 class KvProductTitleLabel;
 class KvPushButton;
 class QAction;
+class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QScrollArea;
@@ -63,6 +66,7 @@ public:
     KvDefaultLabel* m_pDetailsCaption = nullptr;
     KvPushButton* m_pDownloadButton = nullptr;
     KvPushButton* m_pInstallButton = nullptr;
+    // The widgets of the product header and of the details and result fold-outs.
     KvProductTitleLabel* m_pProductTitle = nullptr;
     KvPushButton* m_pShowListButton = nullptr;
     KvPushButton* m_pHideListButton = nullptr;
@@ -117,6 +121,15 @@ public slots:
 
 private:
     void InitCtrls();
+    // The rows of the content grid, built in this order (the order of the keyboard focus).
+    void BuildHeader();
+    QGridLayout* BuildVersionRow();
+    QGridLayout* BuildDetailsRow();
+    QLabel* BuildAttentionPanel();
+    QGridLayout* BuildOptionsRow();
+    void BuildStatusRows(QGridLayout* content);
+    void BuildActionButtons();
+    void InitVersionActions();
     void InitSlots();
     // Rebuilds the version box: the server's item, and the store's when it holds a version.
     void InitVersionCmb();
@@ -127,8 +140,6 @@ private:
     void UpdateCtrls();
     // Shows the text of the last state that sets one (or the last per-archive or per-product text).
     void UpdateText();
-    // " Error (n) " after a state text when the engine counted errors.
-    QString ErrorSuffix(bool* pError) const;
     // Shows the stored e-mail address beside the option.
     void UpdateEmailAddress();
     // Asks for an address (starting from `current`); true when one was given and stored.
@@ -136,9 +147,10 @@ private:
     // Whether the model has no product selected and no single target product is set (after the
     // error box).
     bool SelectionIsEmpty();
-    // Shows `area` and grows the dialog by its height (remembered in `growth`), or the reverse.
-    void Fold(QWidget* area, bool bShow, int* pGrowth);
 
+    CProductHeader* m_pHeader = nullptr;
+    CFoldOutSection* m_pDetails = nullptr;
+    CFoldOutSection* m_pResult = nullptr;
     QLabel* m_pAttentionPanel = nullptr;
     // The version box's item data: checkable actions whose data is "Server" or "Local".
     QAction* m_pServerAction = nullptr;
@@ -159,8 +171,4 @@ private:
     bool m_bItemTextError = false;
     // The byte total of the product being copied (0 while nothing is copied).
     quint64 m_nBytesToWrite = 0;
-    // How much each fold-out grew the dialog.
-    int m_nListGrowth = 0;
-    int m_nDetailsGrowth = 0;
-    int m_nResultGrowth = 0;
 };

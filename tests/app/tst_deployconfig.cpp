@@ -1,10 +1,11 @@
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include "Application.h"
+#include <memory>
+
 #include "CDeployConfig.h"
+#include "TestProgramFolder.h"
 
 class TestDeployConfig : public QObject
 {
@@ -13,10 +14,12 @@ class TestDeployConfig : public QObject
 private slots:
     void init()
     {
-        m_dir.reset(new QTemporaryDir);
-        QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
-        Application::st_strAppPath = m_dir->path();
+        m_pFolder = std::make_unique<TestProgramFolder>();
+        QVERIFY2(m_pFolder->isValid(), qPrintable(m_pFolder->errorString()));
     }
+
+    // The folder goes before the next one is made, so that it hands the program path back first.
+    void cleanup() { m_pFolder.reset(); }
 
     void missingFileGivesEmptyValues()
     {
@@ -31,8 +34,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QByteArray("DataServerBaseUrl=http://127.0.0.1:8080/data/")
                                << QString("http://127.0.0.1:8080/data/");
-        QTest::newRow("comma kept") << QByteArray("DataServerBaseUrl=http://h/a,b") << QString("http://h/a,b");
-        QTest::newRow("quoted") << QByteArray("DataServerBaseUrl=\"http://h/ x;y\"") << QString("http://h/ x;y");
+        QTest::newRow("comma kept") << QByteArray("DataServerBaseUrl=http://h/a,b")
+                                    << QString("http://h/a,b");
+        QTest::newRow("quoted") << QByteArray("DataServerBaseUrl=\"http://h/ x;y\"")
+                                << QString("http://h/ x;y");
         QTest::newRow("empty") << QByteArray("DataServerBaseUrl=") << QString();
     }
 
@@ -40,7 +45,7 @@ private slots:
     {
         QFETCH(QByteArray, line);
         QFETCH(QString, expected);
-        QVERIFY(QDir(m_dir->path()).mkpath("bin"));
+        QVERIFY(QDir(m_pFolder->path()).mkpath("bin"));
         QFile file(CDeployConfig::FilePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(line + "\nServerCredentials=user:pa=ss\n");
@@ -61,7 +66,7 @@ private slots:
     }
 
 private:
-    QScopedPointer<QTemporaryDir> m_dir;
+    std::unique_ptr<TestProgramFolder> m_pFolder;
 };
 
 QTEST_GUILESS_MAIN(TestDeployConfig)

@@ -1,18 +1,17 @@
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
-#include "Application.h"
 #include "CMyLog.h"
+#include "TestProgramFolder.h"
 
 namespace {
 // Runs `action` with standard output sent to a file and returns what it printed.
-template <typename Action>
-QByteArray captureStdout(const QString& scratchFile, Action action)
+template <typename Action> QByteArray captureStdout(const QString& scratchFile, Action action)
 {
     fflush(stdout);
     const int saved = dup(fileno(stdout));
@@ -44,10 +43,12 @@ class TestMyLog : public QObject
 private slots:
     void init()
     {
-        m_dir.reset(new QTemporaryDir);
-        QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
-        Application::st_strAppPath = m_dir->path();
+        m_pFolder = std::make_unique<TestProgramFolder>();
+        QVERIFY2(m_pFolder->isValid(), qPrintable(m_pFolder->errorString()));
     }
+
+    // The folder goes before the next one is made, so that it hands the program path back first.
+    void cleanup() { m_pFolder.reset(); }
 
     void firstEntryCreatesFolderAndFile()
     {
@@ -55,9 +56,11 @@ private slots:
         log.m_strFileName = "log_test.txt";
         log.WriteString("Init", true);
 
-        const QByteArray bytes = readAll(m_dir->path() + "/log/log_test.txt");
+        const QByteArray bytes = readAll(m_pFolder->path() + "/log/log_test.txt");
         QCOMPARE(bytes.size(), 2 + 8 + 6 + 4);
-        QVERIFY(QRegularExpression("^\r\n\\d\\d:\\d\\d:\\d\\d  --  Init$").match(QString::fromLatin1(bytes)).hasMatch());
+        QVERIFY(QRegularExpression("^\r\n\\d\\d:\\d\\d:\\d\\d  --  Init$")
+                    .match(QString::fromLatin1(bytes))
+                    .hasMatch());
     }
 
     void newFileReplacesOldRun()
@@ -67,7 +70,7 @@ private slots:
         log.WriteString("first run", true);
         log.WriteString("more");
         log.WriteString("Init", true);
-        const QString text = QString::fromLatin1(readAll(m_dir->path() + "/log/log_test.txt"));
+        const QString text = QString::fromLatin1(readAll(m_pFolder->path() + "/log/log_test.txt"));
         QVERIFY(text.endsWith("Init"));
         QCOMPARE(text.count(kEntry), 1);
     }
@@ -76,7 +79,9 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("umlaut") << QString::fromUtf8("Grüße") << QByteArray("Gr\xfc\xdf" "e");
+        QTest::newRow("umlaut") << QString::fromUtf8("Grüße")
+                                << QByteArray("Gr\xfc\xdf"
+                                              "e");
         QTest::newRow("outside latin-1") << QString::fromUtf8("\u20ac and \u6f22") << QByteArray("? and ?");
         QTest::newRow("line break kept") << QString("a\nb") << QByteArray("a\nb");
     }
@@ -89,7 +94,7 @@ private slots:
         log.m_strFileName = "log_test.txt";
         log.WriteString(text, true);
         log.WriteString("after");
-        const QByteArray bytes = readAll(m_dir->path() + "/log/log_test.txt");
+        const QByteArray bytes = readAll(m_pFolder->path() + "/log/log_test.txt");
         QVERIFY(bytes.contains("  --  " + expected + "\r\n"));
         QVERIFY(bytes.endsWith("  --  after"));
     }
@@ -100,8 +105,9 @@ private slots:
         log.m_strFileName = "missing.txt";
         const QString path = log.CreateLogDirectory() + "/missing.txt";
         const QByteArray printed =
-            captureStdout(m_dir->path() + "/stdout.txt", [&] { log.WriteString("only entry"); });
-        QVERIFY2(printed.startsWith("Problem opening read file " + path.toLocal8Bit() + "\n"), printed.constData());
+            captureStdout(m_pFolder->path() + "/stdout.txt", [&] { log.WriteString("only entry"); });
+        QVERIFY2(printed.startsWith("Problem opening read file " + path.toLocal8Bit() + "\n"),
+                 printed.constData());
         QVERIFY(QString::fromLatin1(readAll(path)).endsWith("  --  only entry"));
         QCOMPARE(QString::fromLatin1(readAll(path)).count(kEntry), 1);
     }
@@ -113,7 +119,7 @@ private slots:
         log.m_strFileName = "blocked.txt";
         QVERIFY(QDir(log.CreateLogDirectory()).mkdir("blocked.txt"));
         const QByteArray printed =
-            captureStdout(m_dir->path() + "/stdout.txt", [&] { log.WriteString("lost", true); });
+            captureStdout(m_pFolder->path() + "/stdout.txt", [&] { log.WriteString("lost", true); });
         QVERIFY2(printed.contains("Problem opening write file "), printed.constData());
     }
 
@@ -125,13 +131,13 @@ private slots:
         first.WriteString("Init", true);
         second.WriteString("two");
         first.WriteString("three");
-        const QStringList entries =
-            QString::fromLatin1(readAll(m_dir->path() + "/log/shared.txt")).split(kEntry, Qt::SkipEmptyParts);
+        const QStringList entries = QString::fromLatin1(readAll(m_pFolder->path() + "/log/shared.txt"))
+                                        .split(kEntry, Qt::SkipEmptyParts);
         QCOMPARE(entries, QStringList({"Init", "two", "three"}));
     }
 
 private:
-    QScopedPointer<QTemporaryDir> m_dir;
+    std::unique_ptr<TestProgramFolder> m_pFolder;
 };
 
 QTEST_GUILESS_MAIN(TestMyLog)

@@ -27,23 +27,14 @@
 #include "ProgramLoop.h"
 #include "SystemButton.h"
 #include "TrevolanMainWindow.h"
+#include "WidgetTestSupport.h"
 #include "dlgUpdateDatasetVersion.h"
 
 using namespace dsupdate;
+using namespace widgettest;
 
 namespace {
 const int kWaitMs = DatasetUpdateFixture::kWaitMs;
-const QColor kErrorColor(255, 10, 10);
-
-bool IsRed(const QWidget* label)
-{
-    return label->palette().color(QPalette::WindowText) == kErrorColor;
-}
-
-bool Usable(const QWidget* widget)
-{
-    return widget->isVisible() && widget->isEnabled();
-}
 
 KvPushButton* FrameButton(QDialog* dialog, const char* name)
 {
@@ -183,13 +174,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        RegisterTrevolanResources();
-        Application::loadTranslations(QDir(":/lang"), "en_US");
-        Application::setLanguage("en_US");
-        CMessageBox::SetRecording(true);
-    }
+    void initTestCase() { StartInEnglishRecordingBoxes(); }
 
     void init()
     {
@@ -302,9 +287,7 @@ private slots:
     {
         QString why;
         QVERIFY2(Start(&why), qPrintable(why));
-        VendorFault missing;
-        missing.nStatus = 404;
-        m_pFixture->Server().setFault(m_pFixture->ArchivePath(1), missing);
+        m_pFixture->MissArchive(1);
         QString downloadText, installText, result;
         bool downloadRed = false;
         bool installRed = false;
@@ -340,10 +323,7 @@ private slots:
     {
         QString why;
         QVERIFY2(Start(&why), qPrintable(why));
-        VendorFault slow;
-        slow.nChunkDelayMs = 200;
-        slow.nChunkBytes = 32;
-        m_pFixture->Server().setFault(m_pFixture->ArchivePath(0), slow);
+        m_pFixture->SlowDownArchive(0, 200, 32);
         UpdateFromToolbar([this](dlgUpdateDatasetVersion* dialog) {
             QSignalSpy percent(&Engine(), &CDSVersion::SignalChangePercent);
             Accept(dialog);

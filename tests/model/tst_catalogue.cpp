@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFile>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
@@ -16,11 +15,12 @@
 #include "CDataset.h"
 #include "CMessageBox.h"
 #include "CProduct.h"
+#include "ModelFileSupport.h"
 #include "TestProgramFolder.h"
 
+using namespace modelfiles;
+
 namespace {
-const QString kBase = QStringLiteral("bin/base_ini.xml");
-const QString kProp = QStringLiteral("bin/prop_ini.xml");
 
 // A small catalogue: defaults, four categories, three products (one of another simulator), two data sets.
 const QByteArray kCatalogue = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -78,31 +78,6 @@ QStringList categoryNames(const CDataModel& model)
     return names;
 }
 
-// The reading steps of the start sequence, without the update checks that follow them.
-void readFiles(CDataModel& model, const QString& version = "v")
-{
-    model.m_strVersion = version;
-    model.InitBase();
-    model.InitProp();
-    model.InitProductParentCategory();
-}
-
-// The text of one App child of a saved properties file; null when the key is missing.
-QString savedSetting(const QByteArray& file, const QString& key)
-{
-    QXmlStreamReader reader(file);
-    bool inApp = false;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && reader.name() == "App")
-            inApp = true;
-        else if (reader.isEndElement() && reader.name() == "App")
-            inApp = false;
-        else if (inApp && reader.isStartElement() && reader.name() == key)
-            return reader.readElementText();
-    }
-    return QString();
-}
 } // namespace
 
 class TestCatalogue : public QObject

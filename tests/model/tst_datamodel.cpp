@@ -3,7 +3,6 @@
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <functional>
@@ -16,11 +15,12 @@
 #include "CMessageBox.h"
 #include "CProduct.h"
 #include "ProgramLoop.h"
+#include "ModelFileSupport.h"
 #include "TestProgramFolder.h"
 
+using namespace modelfiles;
+
 namespace {
-const QString kBase = QStringLiteral("bin/base_ini.xml");
-const QString kProp = QStringLiteral("bin/prop_ini.xml");
 const QString kLog = QStringLiteral("log/log_datamodel.txt");
 
 // A catalogue with the given App children; unless `startChecks`, the automatic update checks are off
@@ -37,31 +37,6 @@ QByteArray catalogueWithApp(const QByteArray& appChildren, bool startChecks = fa
            "<name>Alpha</name><dataset>d</dataset><category>X-Plane 10</category>"
            "<name>Orphan</name><category>X-Plane 10</category>"
            "</products><datasets><name>d</name></datasets></data>";
-}
-
-// The reading steps of the start sequence, without the update checks that follow them.
-void readFiles(CDataModel& model, const QString& version = "v")
-{
-    model.m_strVersion = version;
-    model.InitBase();
-    model.InitProp();
-    model.InitProductParentCategory();
-}
-
-QString savedSetting(const QByteArray& file, const QString& key)
-{
-    QXmlStreamReader reader(file);
-    bool inApp = false;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && reader.name() == "App")
-            inApp = true;
-        else if (reader.isEndElement() && reader.name() == "App")
-            inApp = false;
-        else if (inApp && reader.isStartElement() && reader.name() == key)
-            return reader.readElementText();
-    }
-    return QString();
 }
 
 // Runs `action` inside the application's event loop and returns the code the loop ended with

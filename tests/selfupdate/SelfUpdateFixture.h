@@ -100,6 +100,24 @@ public:
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
     }
     bool WriteVersionFile(const QByteArray& bytes) const { return WriteServerFile("mac_version.txt", bytes); }
+    // From now on the server answers the file `name` of its program folder with `fault`.
+    void SetServerFault(const QString& name, const VendorFault& fault)
+    {
+        m_Server.setFault("/downloads/trevolan/" + name, fault);
+    }
+    // The program archive of `version` on the server becomes 2 MiB of filler sent in 4 KiB pieces
+    // 50 ms apart, so that its download is still running when the test acts.
+    bool ServeSlowArchive(const QString& version)
+    {
+        const QString name = "KV_TREVOLAN_V" + version + "_MAC.zip";
+        if (!WriteServerFile(name, QByteArray(2 * 1024 * 1024, 'p')))
+            return false;
+        VendorFault slow;
+        slow.nChunkDelayMs = 50;
+        slow.nChunkBytes = 4096;
+        SetServerFault(name, slow);
+        return true;
+    }
 
     static bool WriteFile(const QString& path, const QByteArray& bytes)
     {

@@ -14,7 +14,10 @@
 #include "KvPushButton.h"
 #include "ProgramLoop.h"
 #include "SelfUpdateFixture.h"
+#include "WidgetTestSupport.h"
 #include "dlgUpdateTVLVersion.h"
+
+using widgettest::Usable;
 
 namespace {
 const int kWaitMs = SelfUpdateFixture::kWaitMs;
@@ -63,7 +66,6 @@ private:
     }
 
     QString Text() const { return m_pDialog->m_pMessageLabel->text(); }
-    bool Usable(const KvPushButton* button) const { return button->isVisible() && button->isEnabled(); }
 
     // Clicks Download and waits for the downloaded state.
     bool Download()
@@ -201,7 +203,7 @@ private slots:
         VendorFault fault;
         fault.nStatus = 404;
         fault.nTimes = 2; // the first attempt and its retry
-        m_pFixture->m_Server.setFault("/downloads/trevolan/KV_TREVOLAN_V1410_MAC.zip", fault);
+        m_pFixture->SetServerFault("KV_TREVOLAN_V1410_MAC.zip", fault);
 
         QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_pDialog->m_nState, 6, kWaitMs);
@@ -326,11 +328,7 @@ private slots:
     {
         QString why;
         QVERIFY2(Open("1410", &why, false), qPrintable(why));
-        QVERIFY(m_pFixture->WriteServerFile("KV_TREVOLAN_V1410_MAC.zip", QByteArray(2 * 1024 * 1024, 'p')));
-        VendorFault slow;
-        slow.nChunkDelayMs = 50;
-        slow.nChunkBytes = 4096;
-        m_pFixture->m_Server.setFault("/downloads/trevolan/KV_TREVOLAN_V1410_MAC.zip", slow);
+        QVERIFY(m_pFixture->ServeSlowArchive("1410"));
 
         QSignalSpy percent(m_pEngine.get(), &CTVLVersion::SignalChangePercent);
         QSignalSpy downloaded(m_pEngine.get(), &CTVLVersion::SignalNewTVLVersionDownloaded);

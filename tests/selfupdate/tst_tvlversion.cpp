@@ -178,7 +178,7 @@ private slots:
         if (status != 0) {
             VendorFault fault;
             fault.nStatus = status;
-            m_pFixture->m_Server.setFault("/downloads/trevolan/mac_version.txt", fault);
+            m_pFixture->SetServerFault("mac_version.txt", fault);
         }
 
         QVERIFY(Search(bAuto));
@@ -476,7 +476,7 @@ private slots:
         VendorFault fault;
         fault.nStatus = status;
         fault.nCutAfterBytes = cutAfter;
-        m_pFixture->m_Server.setFault("/downloads/trevolan/KV_TREVOLAN_V1500_MAC.zip", fault);
+        m_pFixture->SetServerFault("KV_TREVOLAN_V1500_MAC.zip", fault);
 
         QSignalSpy downloaded(m_pEngine.get(), &CTVLVersion::SignalNewTVLVersionDownloaded);
         QSignalSpy failed(m_pEngine.get(), &CTVLVersion::SignalDownloadError);
@@ -493,12 +493,8 @@ private slots:
         QVERIFY2(Start("1.4.0.2", &why), qPrintable(why));
         QVERIFY(m_pFixture->WriteVersionFile("1500"));
         QVERIFY(m_pFixture->BuildArchive("1500"));
-        QVERIFY(m_pFixture->WriteServerFile("KV_TREVOLAN_V1500_MAC.zip", QByteArray(2 * 1024 * 1024, 'p')));
         QVERIFY(Search(false));
-        VendorFault slow;
-        slow.nChunkDelayMs = 50;
-        slow.nChunkBytes = 4096;
-        m_pFixture->m_Server.setFault("/downloads/trevolan/KV_TREVOLAN_V1500_MAC.zip", slow);
+        QVERIFY(m_pFixture->ServeSlowArchive("1500"));
 
         QSignalSpy percent(m_pEngine.get(), &CTVLVersion::SignalChangePercent);
         QSignalSpy failed(m_pEngine.get(), &CTVLVersion::SignalDownloadError);

@@ -183,6 +183,24 @@ public:
         return "/trevolan/" + cycle + "/" + m_Products.at(index).strDataset + ".zip";
     }
 
+    // From now on the server answers the archive of product `index` with 404: it is not there.
+    void MissArchive(int index)
+    {
+        VendorFault missing;
+        missing.nStatus = 404;
+        m_Server.setFault(ArchivePath(index), missing);
+    }
+
+    // From now on the server sends the archive of product `index` in pieces of `nChunkBytes`,
+    // `nDelayMs` apart, so that its download is still running when the test acts.
+    void SlowDownArchive(int index, int nDelayMs, int nChunkBytes)
+    {
+        VendorFault slow;
+        slow.nChunkDelayMs = nDelayMs;
+        slow.nChunkBytes = nChunkBytes;
+        m_Server.setFault(ArchivePath(index), slow);
+    }
+
     // The server's version list file.
     QString ServerListPath() const { return m_ServerRoot.path() + "/trevolan/versionList.txt"; }
     QString SimPath() const { return m_Program.filePath("sim/X-Plane 11"); }

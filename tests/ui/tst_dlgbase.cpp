@@ -13,25 +13,11 @@
 #include "KvPushButton.h"
 #include "ProgramLoop.h"
 #include "SystemButton.h"
+#include "WidgetTestSupport.h"
+
+using namespace widgettest;
 
 namespace {
-// Switches the language and delivers the language-change events Qt posts to every window.
-void switchLanguage(const QString& name)
-{
-    Application::setLanguage(name);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-}
-
-// The label's picture, whichever Qt 5 this builds with.
-QPixmap labelPixmap(const QLabel* label)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(5, 15, 0)
-    return label->pixmap(Qt::ReturnByValue);
-#else
-    return label->pixmap() ? *label->pixmap() : QPixmap();
-#endif
-}
-
 // A dialog that records what the frame calls, in order.
 class RecordingDialog : public DlgBase
 {

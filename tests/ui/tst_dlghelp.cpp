@@ -19,14 +19,11 @@
 #include "KvLinkLabel.h"
 #include "KvPushButton.h"
 #include "ProgramLoop.h"
+#include "WidgetTestSupport.h"
+
+using widgettest::switchLanguage;
 
 namespace {
-void switchLanguage(const QString& name)
-{
-    Application::setLanguage(name);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

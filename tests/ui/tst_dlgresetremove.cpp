@@ -21,22 +21,13 @@
 #include "KvProductTitleLabel.h"
 #include "KvPushButton.h"
 #include "ProgramLoop.h"
+#include "WidgetTestSupport.h"
 
 using namespace dsupdate;
+using namespace widgettest;
 
 namespace {
 const int kWaitMs = DatasetUpdateFixture::kWaitMs;
-const QColor kErrorColor(255, 10, 10);
-
-bool IsRed(const QWidget* label)
-{
-    return label->palette().color(QPalette::WindowText) == kErrorColor;
-}
-
-bool Usable(const QWidget* widget)
-{
-    return widget->isVisible() && widget->isEnabled();
-}
 } // namespace
 
 // The reset and remove-backup dialogs, offscreen, on products installed by the real engine.
@@ -134,13 +125,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        RegisterTrevolanResources();
-        Application::loadTranslations(QDir(":/lang"), "en_US");
-        Application::setLanguage("en_US");
-        CMessageBox::SetRecording(true);
-    }
+    void initTestCase() { StartInEnglishRecordingBoxes(); }
 
     void init() { CMessageBox::TakeRecords(); }
 

@@ -26,7 +26,10 @@
 #include "KvPushButton.h"
 #include "ProgramLoop.h"
 #include "TestProgramFolder.h"
+#include "WidgetTestSupport.h"
 #include "wdgBackupLocal.h"
+
+using widgettest::switchLanguage;
 
 namespace {
 const QString kBase = QStringLiteral("bin/base_ini.xml");
@@ -36,13 +39,6 @@ const int kWaitMs = 20000;
 QByteArray fileWithApp(const QByteArray& appChildren)
 {
     return "<?xml version=\"1.0\"?><data><App>" + appChildren + "</App></data>";
-}
-
-// Switches the language and delivers the language-change events Qt posts to every window.
-void switchLanguage(const QString& name)
-{
-    Application::setLanguage(name);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
 // Runs every dialog opened through the dialog runner at once (answering Rejected) and keeps the

@@ -26,24 +26,15 @@
 #include "KvProductTitleLabel.h"
 #include "KvPushButton.h"
 #include "ProgramLoop.h"
+#include "WidgetTestSupport.h"
 #include "dlgUpdateDatasetVersion.h"
 
 using namespace dsupdate;
+using namespace widgettest;
 
 namespace {
 const int kWaitMs = DatasetUpdateFixture::kWaitMs;
 const char* const kTitle = "Product-Dataset Update";
-const QColor kErrorColor(255, 10, 10);
-
-bool IsRed(const QWidget* label)
-{
-    return label->palette().color(QPalette::WindowText) == kErrorColor;
-}
-
-bool Usable(const QWidget* widget)
-{
-    return widget->isVisible() && widget->isEnabled();
-}
 } // namespace
 
 // The dataset update dialog, offscreen, on a real program folder against the vendor stand-in, with
@@ -133,13 +124,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        RegisterTrevolanResources();
-        Application::loadTranslations(QDir(":/lang"), "en_US");
-        Application::setLanguage("en_US");
-        CMessageBox::SetRecording(true);
-    }
+    void initTestCase() { StartInEnglishRecordingBoxes(); }
 
     void init() { CMessageBox::TakeRecords(); }
 
@@ -351,10 +336,8 @@ private slots:
     {
         QString why;
         QVERIFY2(StartSearchAndOpen(&why), qPrintable(why));
-        VendorFault missing;
-        missing.nStatus = 404;
-        m_pFixture->Server().setFault(m_pFixture->ArchivePath(0), missing);
-        m_pFixture->Server().setFault(m_pFixture->ArchivePath(2), missing);
+        m_pFixture->MissArchive(0);
+        m_pFixture->MissArchive(2);
         QStringList states;
         QSignalSpy failures(&Engine(), &CDSVersion::SignalDownloadError);
         QVERIFY(Download());
@@ -372,13 +355,8 @@ private slots:
     {
         QString why;
         QVERIFY2(StartSearchAndOpen(&why), qPrintable(why));
-        VendorFault missing;
-        missing.nStatus = 404;
-        m_pFixture->Server().setFault(m_pFixture->ArchivePath(0), missing);
-        VendorFault slow;
-        slow.nChunkDelayMs = 100;
-        slow.nChunkBytes = 64;
-        m_pFixture->Server().setFault(m_pFixture->ArchivePath(1), slow);
+        m_pFixture->MissArchive(0);
+        m_pFixture->SlowDownArchive(1, 100, 64);
         bool checked = false;
         connect(&Engine(), &CDSVersion::SignalDownloadError, this, [&] {
             // The dialog has taken the report before the next archive is asked for.
@@ -401,10 +379,8 @@ private slots:
     {
         QString why;
         QVERIFY2(StartSearchAndOpen(&why), qPrintable(why));
-        VendorFault missing;
-        missing.nStatus = 404;
         for (int i = 0; i < m_pFixture->ProductCount(); ++i)
-            m_pFixture->Server().setFault(m_pFixture->ArchivePath(i), missing);
+            m_pFixture->MissArchive(i);
         QSignalSpy runFailed(&Engine(), &CDSVersion::SignalDownloadDataSetError);
         Accept();
         QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);
@@ -541,10 +517,7 @@ private slots:
     {
         QString why;
         QVERIFY2(StartSearchAndOpen(&why), qPrintable(why));
-        VendorFault slow;
-        slow.nChunkDelayMs = 200;
-        slow.nChunkBytes = 32;
-        m_pFixture->Server().setFault(m_pFixture->ArchivePath(0), slow);
+        m_pFixture->SlowDownArchive(0, 200, 32);
         QSignalSpy percent(&Engine(), &CDSVersion::SignalChangePercent);
         Accept();
         QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);

@@ -40,6 +40,9 @@
 #include "ProgramLoop.h"
 #include "SystemButton.h"
 #include "TestProgramFolder.h"
+#include "WidgetTestSupport.h"
+
+using namespace widgettest;
 
 using WidgetFactory = std::function<QWidget*(QWidget*)>;
 Q_DECLARE_METATYPE(WidgetFactory)
@@ -48,23 +51,6 @@ using ActionFactory = std::function<CkvActionBtn*(QWidget*)>;
 Q_DECLARE_METATYPE(ActionFactory)
 
 namespace {
-// Switches the language and delivers the language-change events Qt posts to every window.
-void switchLanguage(const QString& name)
-{
-    Application::setLanguage(name);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-}
-
-// The label's picture, whichever Qt 5 this builds with.
-QPixmap labelPixmap(const QLabel* label)
-{
-#if QT_VERSION >= QT_VERSION_CHECK(5, 15, 0)
-    return label->pixmap(Qt::ReturnByValue);
-#else
-    return label->pixmap() ? *label->pixmap() : QPixmap();
-#endif
-}
-
 // A parent whose font differs from the application font in family and size, so that a widget that
 // takes the application family and one that keeps its own can be told apart.
 const int kParentPointSize = 9;
