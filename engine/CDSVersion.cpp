@@ -35,6 +35,8 @@ CDSVersion::CDSVersion(QObject* parent) : QObject(parent)
 
 CDSVersion::~CDSVersion()
 {
+    // An unzip still running is killed without reaching the flow, which is going away.
+    DiscardUnzipProcess();
     // A worker still running would outlive the members it reads.
     WaitForWorkers();
 }

@@ -16,6 +16,8 @@
 
 namespace {
 const qint64 kCopyChunk = 1024 * 1024;
+const QString kFolderInTheWay = QStringLiteral("a folder of that name is in the way");
+const QString kTargetExists = QStringLiteral("the target already exists");
 
 QString systemError(int errorNumber)
 {
@@ -55,22 +57,53 @@ bool CFileMove::MoveFile(const QString& source, const QString& target, bool repl
     error->clear();
     const EEntry atTarget = Probe(target);
     if (atTarget == EntryRealDir) {
-        *error = "a folder of that name is in the way";
+        *error = kFolderInTheWay;
         return false;
     }
     if (!replace && atTarget != EntryMissing) {
-        *error = "the target already exists";
+        *error = kTargetExists;
         return false;
     }
     int errorNumber = 0;
     if (RenameEntry(source, target, &errorNumber))
         return true;
     if (errorNumber != EXDEV) {
-        *error = systemError(errorNumber);
+        *error = RenameError(errorNumber);
         return false;
     }
+    return MoveAcrossFilesystems(source, target, replace, error);
+}
 
-    // Another filesystem: copy beside the target, put the copy in place in one step, then drop the source.
+bool CFileMove::PlaceFile(const QString& source, const QString& target, QString* error)
+{
+    error->clear();
+    int errorNumber = 0;
+    if (RenameEntry(source, target, &errorNumber))
+        return true;
+    if (errorNumber != EXDEV) {
+        *error = RenameError(errorNumber);
+        return false;
+    }
+    // A copy would be made in vain with a folder in the way.
+    if (IsRealDir(target)) {
+        *error = kFolderInTheWay;
+        return false;
+    }
+    return MoveAcrossFilesystems(source, target, true, error);
+}
+
+QString CFileMove::RenameError(int errorNumber)
+{
+    // A file renamed onto a folder: EISDIR; EEXIST and ENOTEMPTY where the source is a folder too.
+    if (errorNumber == EISDIR || errorNumber == EEXIST || errorNumber == ENOTEMPTY)
+        return kFolderInTheWay;
+    return systemError(errorNumber);
+}
+
+bool CFileMove::MoveAcrossFilesystems(const QString& source, const QString& target, bool replace,
+                                      QString* error)
+{
+    // Copy beside the target, put the copy in place in one step, then drop the source.
     if (QFileInfo(source).isSymLink() || !QFileInfo(source).isFile()) {
         *error = "only regular files are copied between filesystems";
         return false;
@@ -80,12 +113,13 @@ bool CFileMove::MoveFile(const QString& source, const QString& target, bool repl
         return false;
     if (!replace && Exists(target)) {
         QFile::remove(temporary);
-        *error = "the target already exists";
+        *error = kTargetExists;
         return false;
     }
+    int errorNumber = 0;
     if (!RenameEntry(temporary, target, &errorNumber)) {
         QFile::remove(temporary);
-        *error = systemError(errorNumber);
+        *error = RenameError(errorNumber);
         return false;
     }
     QFile sourceFile(source);
@@ -98,7 +132,7 @@ bool CFileMove::CopyReplace(const QString& source, const QString& target, QStrin
 {
     error->clear();
     if (IsRealDir(target)) {
-        *error = "a folder of that name is in the way";
+        *error = kFolderInTheWay;
         return false;
     }
     QString temporary;
@@ -107,7 +141,7 @@ bool CFileMove::CopyReplace(const QString& source, const QString& target, QStrin
     int errorNumber = 0;
     if (!RenameEntry(temporary, target, &errorNumber)) {
         QFile::remove(temporary);
-        *error = systemError(errorNumber);
+        *error = RenameError(errorNumber);
         return false;
     }
     return true;

@@ -30,6 +30,12 @@ public:
     // `error` says why and the result is false. A move that worked but could not remove the source
     // of a copy returns true with a note in `error`.
     static bool MoveFile(const QString& source, const QString& target, bool replace, QString* error);
+    // The move of the install's per-file path, for a caller that has already looked at the target
+    // (or need not): the file or link at `source` goes to `target` in one rename, which replaces a
+    // file or link there and refuses a folder ("a folder of that name is in the way"). No look of
+    // its own before the rename; across filesystems it copies as MoveFile does. Failure and the
+    // note in `error` as for MoveFile.
+    static bool PlaceFile(const QString& source, const QString& target, QString* error);
 
     // Replaces (or creates) `target` with a copy of the file `source`; the old target stays in place
     // until the copy is complete. False with `error` set on failure.
@@ -42,6 +48,9 @@ public:
 
 private:
     static bool RenameEntry(const QString& source, const QString& target, int* errorNumber);
+    static QString RenameError(int errorNumber);
+    static bool MoveAcrossFilesystems(const QString& source, const QString& target, bool replace,
+                                      QString* error);
     static bool CopyToTemporary(const QString& source, const QString& targetFolder, QString* temporary,
                                 QString* error);
 };

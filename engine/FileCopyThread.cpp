@@ -213,22 +213,18 @@ bool FileCopyThread::IsBackupFolderReady(const QString& backup)
 bool FileCopyThread::InstallFile(const QString& sourceFile, const QString& targetFile, const QString& backup,
                                  bool backupReady)
 {
-    QString error;
-    const CFileMove::EEntry atTarget = CFileMove::Probe(targetFile);
-    if (atTarget == CFileMove::EntryRealDir) {
-        RecordFailure(targetFile, "a folder of that name is in the way");
-        return false;
-    }
-    const bool replacing = atTarget != CFileMove::EntryMissing;
-    if (replacing && m_bCreateBackup) {
+    // The one look at the target, and only when it decides something: a file or link there goes
+    // into the backup first. Everything else is answered by the rename itself, which replaces a
+    // file or link in one step (the old one stays when it fails) and refuses a folder.
+    if (m_bCreateBackup && CFileMove::Probe(targetFile) == CFileMove::EntryOther) {
         if (!backupReady) {
             RecordFailure(targetFile, "no backup folder, the file was not replaced");
             return false;
         }
         return ReplaceWithBackup(sourceFile, targetFile, backup);
     }
-    // Without a backup the old file is replaced in one step: it stays when the move fails.
-    if (!CFileMove::MoveFile(sourceFile, targetFile, replacing, &error)) {
+    QString error;
+    if (!CFileMove::PlaceFile(sourceFile, targetFile, &error)) {
         RecordFailure(targetFile, error);
         return false;
     }
@@ -240,13 +236,15 @@ bool FileCopyThread::InstallFile(const QString& sourceFile, const QString& targe
 bool FileCopyThread::ReplaceWithBackup(const QString& sourceFile, const QString& targetFile,
                                        const QString& backup)
 {
+    // The old file is kept without replacing anything in the backup: where names differ only in
+    // case, another one may already be there.
     const QString kept = backup + "/" + QFileInfo(targetFile).fileName();
     QString error;
     if (!CFileMove::MoveFile(targetFile, kept, false, &error)) {
         RecordFailure(targetFile, "cannot back up the old file (" + error + "), it stays");
         return false;
     }
-    if (CFileMove::MoveFile(sourceFile, targetFile, false, &error)) {
+    if (CFileMove::PlaceFile(sourceFile, targetFile, &error)) {
         m_bBackupDone = true;
         if (!error.isEmpty())
             m_Log.WriteString("!!WARNING " + targetFile + ": " + error);

@@ -2,58 +2,29 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPair>
-#include <QQueue>
 
 #include "CFileMove.h"
-#include "CProduct.h"
 
-FileResetThread::FileResetThread(QObject* parent) : QThread(parent)
-{
-    m_Log.m_strFileName = "log_freset.txt";
-    m_Log.WriteString("Init", true);
-}
+FileResetThread::FileResetThread(QObject* parent) : CBackupFolderThread("log_freset.txt", parent) {}
 
 FileResetThread::~FileResetThread()
 {
-    terminated();
-    wait();
+    StopAndWait();
 }
 
-void FileResetThread::Init(CProduct* product)
+void FileResetThread::ProcessProduct()
 {
-    m_bSuccess = false;
-    m_pProduct = product;
-    m_strBackupDirName = "TVL_" + product->m_strDataset + "_back";
-    m_FailedFiles.clear();
-    // Cleared here rather than in run(): a stop asked right after start() must not be lost.
-    m_bTerminated = false;
-}
-
-void FileResetThread::terminated()
-{
-    m_bTerminated = true;
-}
-
-void FileResetThread::run()
-{
-    m_Log.WriteString("Run");
     ResetProductFiles();
-    emit SignalFinished();
+}
+
+void FileResetThread::ClearResults()
+{
+    m_FailedFiles.clear();
 }
 
 bool FileResetThread::ResetProductFiles()
 {
-    bool ok = true;
-    for (const CInstallPath& target : qAsConst(m_pProduct->m_InstallPaths)) {
-        m_Log.WriteString(target.m_strRealPath);
-        if (target.m_strRealPath.isEmpty()) {
-            m_Log.WriteString("!!ERROR not find install_path -" + target.m_strInstallPath);
-            ok = false;
-        } else {
-            ok = ResetProductFilesSub(target.m_strRealPath);
-        }
-    }
+    const bool ok = WalkInstallTargets();
     if (!m_FailedFiles.isEmpty())
         m_Log.WriteString("!!ERROR " + QString::number(m_FailedFiles.size()) + " file(s) not moved back");
     m_bSuccess = ok && m_FailedFiles.isEmpty();
@@ -62,37 +33,23 @@ bool FileResetThread::ResetProductFiles()
 
 bool FileResetThread::ResetProductFilesSub(const QString& realPath)
 {
-    resetFolder(realPath + "/" + m_strBackupDirName, realPath);
+    WalkInstallTarget(realPath);
     return true;
 }
 
 void FileResetThread::resetFolder(const QString& backupFolder, const QString& folder)
 {
-    QQueue<QPair<QString, QString>> queue;
-    queue.enqueue(qMakePair(backupFolder, folder));
-    while (!queue.isEmpty() && !m_bTerminated) {
-        const QPair<QString, QString> pair = queue.dequeue();
-        const QString& b = pair.first;
-        const QString& d = pair.second;
-        // A backup folder is ours only as a real folder; below the install target no link is followed.
-        if (!CFileMove::IsRealDir(b) || !QFileInfo(d).isDir())
-            continue;
+    WalkBackupFolders(backupFolder, folder);
+}
 
-        if (RestoreFiles(b, d)) {
-            if (!removeDir(b))
-                m_Log.WriteString("!!WARNING backup folder not deleted completely: " + b);
-        } else {
-            m_Log.WriteString("!!ERROR backup folder kept: " + b);
-        }
-
-        const QFileInfoList subFolders =
-            QDir(d).entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::NoSort);
-        for (const QFileInfo& sub : subFolders) {
-            if (sub.isSymLink() || sub.fileName() == m_strBackupDirName)
-                continue;
-            queue.enqueue(qMakePair(sub.filePath() + "/" + m_strBackupDirName, sub.filePath()));
-        }
+void FileResetThread::ProcessBackupFolder(const QString& backup, const QString& folder)
+{
+    if (!RestoreFiles(backup, folder)) {
+        m_Log.WriteString("!!ERROR backup folder kept: " + backup);
+        return;
     }
+    if (!removeDir(backup))
+        m_Log.WriteString("!!WARNING backup folder not deleted completely: " + backup);
 }
 
 bool FileResetThread::RestoreFiles(const QString& backup, const QString& folder)
@@ -106,17 +63,13 @@ bool FileResetThread::RestoreFiles(const QString& backup, const QString& folder)
         if (entry.isDir() && !entry.isSymLink())
             continue;
         const QString target = folder + "/" + entry.fileName();
+        // One rename: whatever the install put there is replaced in one step; a folder refuses it.
         QString error;
-        if (CFileMove::MoveFile(entry.filePath(), target, true, &error))
+        if (CFileMove::PlaceFile(entry.filePath(), target, &error))
             continue;
         allBack = false;
         m_FailedFiles << target;
         m_Log.WriteString("!!ERROR cannot move back " + entry.filePath() + " to " + target + " - " + error);
     }
     return allBack;
-}
-
-bool FileResetThread::removeDir(const QString& path)
-{
-    return CFileMove::RemoveFolder(path);
 }

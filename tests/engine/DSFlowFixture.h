@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -65,6 +66,14 @@ inline void flushEvents()
     }
 }
 
+// The rows of a flow that runs over the update list or for one product chosen from its row.
+inline void addRunModeRows()
+{
+    QTest::addColumn<bool>("singleProduct");
+    QTest::newRow("update list") << false;
+    QTest::newRow("single product from its row") << true;
+}
+
 class DSFlowFixture
 {
 public:
@@ -97,6 +106,8 @@ public:
     QString tempDir() const { return m_Program.filePath("downloads/temp"); }
     QString realUnzip() const { return m_strRealUnzip; }
     CDSVersion& engine() { return *m_pEngine; }
+    // Destroys the engine as the program's end does; engine() is not valid afterwards.
+    void destroyEngine() { m_pEngine.reset(); }
     CProductList& products() { return m_Products; }
     CCategory& category() { return m_Category; }
 
@@ -112,7 +123,24 @@ public:
         product->AddInstallPath("$SimPath/" + folder);
         product->m_strCycleInfoPath = "$SimPath/" + folder;
         product->m_bUpdate = true;
+        if (!m_Folders.contains(folder))
+            m_Folders << folder;
+        if (!m_Datasets.contains(dataset))
+            m_Datasets << dataset;
         return product;
+    }
+
+    // Where the reset and backup-removal tests begin: the old data (cycle 1801) in the folder of
+    // every product added, the data set of cycle 1802 of each in the store, all installed with
+    // backup. True when the install ran and wrote no error.
+    bool installOverOldData(bool withCycleFile = true)
+    {
+        for (const QString& folder : qAsConst(m_Folders))
+            layOldTarget(target(folder), withCycleFile);
+        for (const QString& dataset : qAsConst(m_Datasets))
+            if (!makeArchive(dataset, "1802"))
+                return false;
+        return runInstall() && m_pEngine->m_nResultErrors == 0;
     }
 
     // Groups the products as the update list preparation does.
@@ -242,6 +270,9 @@ private:
     CInstallGroupList m_Groups;
     QString m_strOldPath;
     QString m_strRealUnzip;
+    // The install folders and data sets of the products added, in order, each once.
+    QStringList m_Folders;
+    QStringList m_Datasets;
     std::unique_ptr<CDSVersion> m_pEngine;
 };
 

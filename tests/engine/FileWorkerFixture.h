@@ -7,14 +7,22 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
+#include <QScopedPointer>
 #include <QSignalSpy>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 
+#include "Application.h"
 #include "CInstallPath.h"
 #include "CProduct.h"
 
 namespace fixture {
+
+// The backup folder of data set "XP11".
+inline const QString kBackup = QStringLiteral("TVL_XP11_back");
 
 // Writes `content` to `path`, creating the missing folders first.
 inline bool writeFile(const QString& path, const QByteArray& content)
@@ -59,6 +67,21 @@ inline QStringList tree(const QString& root)
     return entries;
 }
 
+// True when any of `entries` contains `part`.
+inline bool treeMentions(const QStringList& entries, const QString& part)
+{
+    for (const QString& entry : entries)
+        if (entry.contains(part))
+            return true;
+    return false;
+}
+
+// The text of the log file `fileName` in the program's log folder.
+inline QString logText(const QString& fileName)
+{
+    return QString::fromLatin1(readFile(Application::st_strAppPath + "/log/" + fileName));
+}
+
 // The sum of the sizes of the regular, non-hidden files below `root`.
 inline quint64 byteSize(const QString& root)
 {
@@ -92,5 +115,83 @@ template <typename Worker> bool runWorker(Worker& worker, int timeoutMs = 60000)
     const bool finished = spy.count() > 0 || spy.wait(timeoutMs);
     return finished && worker.wait(timeoutMs) && spy.count() == 1;
 }
+
+// The rows of a test of a worker's result over several install targets: "targets" spells them in
+// order (R resolved, U unresolved), "success" is the result expected, decided by the last target.
+inline void addTargetOutcomeRows()
+{
+    QTest::addColumn<QString>("targets");
+    QTest::addColumn<bool>("success");
+    QTest::newRow("all resolved") << "RR" << true;
+    QTest::newRow("the last unresolved") << "RU" << false;
+    QTest::newRow("the first unresolved") << "UR" << true;
+    QTest::newRow("no targets") << "" << true;
+}
+
+// Gives `product` (data set "XP11") the install targets `targets` spells (as addTargetOutcomeRows),
+// each resolved one a folder T<i> below `root` holding a.dat "new" and a backup a.dat "old".
+inline void addTargetsWithBackup(CProduct& product, const QString& targets, const QString& root)
+{
+    product.m_strDataset = "XP11";
+    for (int i = 0; i < targets.size(); ++i) {
+        CInstallPath path;
+        path.m_strInstallPath = QString("$SimPath/T%1").arg(i);
+        if (targets.at(i) == 'R') {
+            path.m_strRealPath = root + QString("/T%1").arg(i);
+            writeFile(path.m_strRealPath + "/" + kBackup + "/a.dat", "old");
+            writeFile(path.m_strRealPath + "/a.dat", "new");
+        }
+        product.m_InstallPaths << path;
+    }
+}
+
+// Runs `Worker` (reset or backup removal) over a product with the install targets `targets` spells
+// (as addTargetOutcomeRows, laid below `root`) and checks its result against `success`, that every
+// resolved target then holds only a.dat with `content`, and that an unresolved one is in the log
+// file `logFile`.
+template <typename Worker>
+void verifyTargetOutcome(const QString& targets, bool success, const QString& root, const QByteArray& content,
+                         const QString& logFile)
+{
+    CProduct product("Kestrova 737");
+    addTargetsWithBackup(product, targets, root);
+    Worker worker;
+    worker.Init(&product);
+    QVERIFY(runWorker(worker));
+    QCOMPARE(worker.m_bSuccess, success);
+    for (const CInstallPath& path : qAsConst(product.m_InstallPaths))
+        if (!path.m_strRealPath.isEmpty()) {
+            QCOMPARE(tree(path.m_strRealPath), QStringList{"a.dat"});
+            QCOMPARE(readFile(path.m_strRealPath + "/a.dat"), content);
+        }
+    if (targets.contains('U')) {
+        const QString log = logText(logFile);
+        QVERIFY2(log.contains("!!ERROR not find install_path -$SimPath/T"), qPrintable(log));
+    }
+}
+
+// The base of a worker test: before every test function init() calls makeFolders(), which gives
+// it a fresh temporary folder holding the program folder (Application::st_strAppPath), the
+// unpacked data set's folder m_strSrc (not made) and an install target m_strTarget (not made).
+class WorkerTestCase : public QObject
+{
+protected:
+    // False when the temporary folder cannot be made (folderError() says why).
+    bool makeFolders()
+    {
+        m_dir.reset(new QTemporaryDir);
+        if (!m_dir->isValid())
+            return false;
+        Application::st_strAppPath = m_dir->path() + "/app";
+        m_strSrc = m_dir->path() + "/downloads/temp";
+        m_strTarget = m_dir->path() + "/X-Plane 11/Custom Data";
+        return QDir().mkpath(Application::st_strAppPath);
+    }
+    QByteArray folderError() const { return m_dir->errorString().toLocal8Bit(); }
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QString m_strSrc;
+    QString m_strTarget;
+};
 
 } // namespace fixture

@@ -4,18 +4,21 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <signal.h>
+
+#include <cerrno>
+
 #include "CDSVersion.h"
 #include "CMessageBox.h"
 #include "CProduct.h"
 #include "DSFlowFixture.h"
 
 using namespace dsflow;
+using fixture::kBackup;
 using fixture::readFile;
 using fixture::writeFile;
 
 namespace {
-const QString kBackup = "TVL_XP11_back";
-
 // The files of the data set of `cycle` as found in an install target.
 void verifyInstalled(const QString& target, const QString& cycle)
 {
@@ -25,6 +28,13 @@ void verifyInstalled(const QString& target, const QString& cycle)
     QCOMPARE(readFile(target + "/CIFP/KJFK.dat"), "kjfk " + tag);
     QCOMPARE(readFile(target + "/CIFP/EDDF.dat"), "eddf " + tag);
     QCOMPARE(readFile(target + "/cycle_info.txt"), fixture::cycleFile(cycle, "1"));
+}
+
+// The messages Qt reports while a capture is on.
+QStringList st_capturedMessages;
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    st_capturedMessages << text;
 }
 
 // The target still holds exactly what layOldTarget put there.
@@ -53,6 +63,7 @@ private slots:
     void unzipArgumentsAndPassword();
     void stopWhileUnpacking();
     void stopWhileCopying();
+    void engineGoneWhileUnpacking();
     void fileCannotReplaceTarget_data();
     void fileCannotReplaceTarget();
     void symlinksInArchiveStayOut();
@@ -380,6 +391,29 @@ void TestDSInstall::stopWhileCopying()
         else
             QVERIFY2(placed.startsWith("old "), qPrintable(folder));
     }
+}
+
+void TestDSInstall::engineGoneWhileUnpacking()
+{
+    DSFlowFixture fx;
+    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    fx.addProduct("A");
+    fx.rebuildGroups();
+    QVERIFY(fx.makeArchive("XP11", "1802"));
+    // An unzip that tells its process id and then hangs.
+    const QString pidFile = fx.path() + "/unzip.pid";
+    fx.substituteUnzip("#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 60\n");
+    QVERIFY(fx.engine().InstallProducts());
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(pidFile).trimmed().toInt() > 0, 20000);
+    const pid_t pid = pid_t(readFile(pidFile).trimmed().toInt());
+
+    // The program ends while it unpacks: the unzip is killed, quietly.
+    st_capturedMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    fx.destroyEngine();
+    qInstallMessageHandler(previous);
+    QVERIFY2(st_capturedMessages.isEmpty(), qPrintable(st_capturedMessages.join("\n")));
+    QVERIFY(::kill(pid, 0) != 0 && errno == ESRCH);
 }
 
 void TestDSInstall::fileCannotReplaceTarget_data()

@@ -10,12 +10,9 @@
 #include "DSFlowFixture.h"
 
 using namespace dsflow;
+using fixture::kBackup;
 using fixture::readFile;
 using fixture::writeFile;
-
-namespace {
-const QString kBackup = "TVL_XP11_back";
-} // namespace
 
 class TestDSRemoveBackup : public QObject
 {
@@ -37,9 +34,7 @@ void TestDSRemoveBackup::initTestCase()
 
 void TestDSRemoveBackup::removeBackupThenReset_data()
 {
-    QTest::addColumn<bool>("singleProduct");
-    QTest::newRow("update list") << false;
-    QTest::newRow("single product from its row") << true;
+    addRunModeRows();
 }
 
 void TestDSRemoveBackup::removeBackupThenReset()
@@ -51,9 +46,7 @@ void TestDSRemoveBackup::removeBackupThenReset()
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
-    fx.layOldTarget(target);
-    QVERIFY(fx.makeArchive("XP11", "1802"));
-    QVERIFY(fx.runInstall());
+    QVERIFY(fx.installOverOldData());
     QVERIFY(QFileInfo(target + "/CIFP/" + kBackup).isDir());
     if (singleProduct)
         fx.engine().m_pSelProduct = product;
@@ -81,9 +74,7 @@ void TestDSRemoveBackup::noBackupCycleFile()
     CProduct* b = fx.addProduct("B");
     fx.rebuildGroups();
     const QString target = fx.target();
-    fx.layOldTarget(target);
-    QVERIFY(fx.makeArchive("XP11", "1802"));
-    QVERIFY(fx.runInstall());
+    QVERIFY(fx.installOverOldData());
     QVERIFY(QFile::remove(target + "/" + kBackup + "/cycle_info.txt"));
     const QStringList before = fixture::tree(target);
 
@@ -102,9 +93,7 @@ void TestDSRemoveBackup::twoProductsOfOneGroup()
     CProduct* a = fx.addProduct("A");
     CProduct* b = fx.addProduct("B");
     fx.rebuildGroups();
-    fx.layOldTarget(fx.target());
-    QVERIFY(fx.makeArchive("XP11", "1802"));
-    QVERIFY(fx.runInstall());
+    QVERIFY(fx.installOverOldData());
     QSignalSpy names(&fx.engine(), &CDSVersion::SignalRemoveBackupProduct);
 
     QVERIFY(fx.runRemoveBackup());
@@ -122,11 +111,7 @@ void TestDSRemoveBackup::stopWhileRemoving()
     CProduct* a = fx.addProduct("A", "XP11", "Custom Data");
     CProduct* b = fx.addProduct("B", "XP11B", "Other Data");
     fx.rebuildGroups();
-    fx.layOldTarget(fx.target("Custom Data"));
-    fx.layOldTarget(fx.target("Other Data"));
-    QVERIFY(fx.makeArchive("XP11", "1802"));
-    QVERIFY(fx.makeArchive("XP11B", "1802"));
-    QVERIFY(fx.runInstall());
+    QVERIFY(fx.installOverOldData());
 
     CDSVersion& ds = fx.engine();
     QSignalSpy ready(&ds, &CDSVersion::SignalRemoveBackupReady);

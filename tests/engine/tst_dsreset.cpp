@@ -11,11 +11,11 @@
 #include "DSFlowFixture.h"
 
 using namespace dsflow;
+using fixture::kBackup;
 using fixture::readFile;
 using fixture::writeFile;
 
 namespace {
-const QString kBackup = "TVL_XP11_back";
 const int kManyFolders = 300;
 
 QString manyFolder(int i)
@@ -47,9 +47,7 @@ void TestDSReset::initTestCase()
 
 void TestDSReset::resetAfterInstall_data()
 {
-    QTest::addColumn<bool>("singleProduct");
-    QTest::newRow("update list") << false;
-    QTest::newRow("single product from its row") << true;
+    addRunModeRows();
 }
 
 void TestDSReset::resetAfterInstall()
@@ -61,9 +59,7 @@ void TestDSReset::resetAfterInstall()
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
-    fx.layOldTarget(target);
-    QVERIFY(fx.makeArchive("XP11", "1802"));
-    QVERIFY(fx.runInstall());
+    QVERIFY(fx.installOverOldData());
     QCOMPARE(readFile(target + "/earth_fix.dat"), QByteArray("fix 1802"));
 
     QSignalSpy names(&fx.engine(), &CDSVersion::SignalResetProduct);
@@ -91,9 +87,7 @@ void TestDSReset::resetAfterInstallWithoutCycleFile()
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
-    fx.layOldTarget(target, false);
-    QVERIFY(fx.makeArchive("XP11", "1802"));
-    QVERIFY(fx.runInstall());
+    QVERIFY(fx.installOverOldData(false));
     QCOMPARE(product->GetBackCycleVersion(), QString("unknown"));
 
     QVERIFY(fx.runReset());
@@ -128,9 +122,7 @@ void TestDSReset::nothingToReset()
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
-    fx.layOldTarget(target);
-    QVERIFY(fx.makeArchive("XP11", "1802"));
-    QVERIFY(fx.runInstall());
+    QVERIFY(fx.installOverOldData());
     const QStringList before = fixture::tree(target);
 
     if (fault == "no backup cycle file")
@@ -161,9 +153,7 @@ void TestDSReset::fileCannotMoveBack()
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
-    fx.layOldTarget(target);
-    QVERIFY(fx.makeArchive("XP11", "1802"));
-    QVERIFY(fx.runInstall());
+    QVERIFY(fx.installOverOldData());
     // The user put a folder where a backed-up file has to return.
     QVERIFY(QFile::remove(target + "/earth_nav.dat"));
     QVERIFY(writeFile(target + "/earth_nav.dat/mine.txt", "the user's folder"));
@@ -188,9 +178,7 @@ void TestDSReset::twoProductsOfOneGroup()
     CProduct* b = fx.addProduct("B");
     fx.rebuildGroups();
     QVERIFY(a->m_pInstallGroup == b->m_pInstallGroup);
-    fx.layOldTarget(fx.target());
-    QVERIFY(fx.makeArchive("XP11", "1802"));
-    QVERIFY(fx.runInstall());
+    QVERIFY(fx.installOverOldData());
 
     QSignalSpy names(&fx.engine(), &CDSVersion::SignalResetProduct);
     QVERIFY(fx.runReset());

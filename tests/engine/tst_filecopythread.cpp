@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFile>
-#include <QScopedPointer>
 #include <QSignalSpy>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -15,8 +14,6 @@
 using namespace fixture;
 
 namespace {
-const QString kBackup = "TVL_XP11_back";
-
 // The files a target holds before the first install: cycle 2401 revision 3.
 void layOldTarget(const QString& target)
 {
@@ -55,17 +52,9 @@ QStringList relativeTo(const QString& root, const QStringList& paths)
     out.sort();
     return out;
 }
-
-bool treeMentions(const QStringList& entries, const QString& part)
-{
-    for (const QString& entry : entries)
-        if (entry.contains(part))
-            return true;
-    return false;
-}
 } // namespace
 
-class TestFileCopyThread : public QObject
+class TestFileCopyThread : public WorkerTestCase
 {
     Q_OBJECT
 
@@ -90,22 +79,13 @@ private slots:
     void linkedSubPathIsNotFollowed();
     void stopTakesEffectBeforeNextFolder();
     void stopRightAfterStartIsKept();
+    void movesAcrossFilesystems_data();
     void movesAcrossFilesystems();
-
-private:
-    QScopedPointer<QTemporaryDir> m_dir;
-    QString m_strSrc;
-    QString m_strTarget;
 };
 
 void TestFileCopyThread::init()
 {
-    m_dir.reset(new QTemporaryDir);
-    QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
-    Application::st_strAppPath = m_dir->path() + "/app";
-    QDir().mkpath(Application::st_strAppPath);
-    m_strSrc = m_dir->path() + "/downloads/temp";
-    m_strTarget = m_dir->path() + "/X-Plane 11/Custom Data";
+    QVERIFY2(makeFolders(), folderError());
 }
 
 void TestFileCopyThread::installTwice_data()
@@ -260,7 +240,7 @@ void TestFileCopyThread::unresolvedTargetIsLogged()
     QVERIFY(runWorker(worker));
     QCOMPARE(worker.m_bFileWritten, written);
     QCOMPARE(QFile::exists(m_strTarget + "/earth_nav.dat"), written);
-    const QString log = QString::fromLatin1(readFile(Application::st_strAppPath + "/log/log_fcopy.txt"));
+    const QString log = logText("log_fcopy.txt");
     QVERIFY2(log.contains("  --  !!ERROR not find install_path -\r\n"), qPrintable(log));
     QVERIFY2(log.contains("  --  $SimPath/Missing Data"), qPrintable(log));
 }
@@ -428,7 +408,7 @@ void TestFileCopyThread::fileThatCannotBePlaced()
     if (!backup)
         QVERIFY(!treeMentions(tree(m_strTarget), kBackup));
 
-    const QString log = QString::fromLatin1(readFile(Application::st_strAppPath + "/log/log_fcopy.txt"));
+    const QString log = logText("log_fcopy.txt");
     for (const QString& name : failed)
         QVERIFY2(log.contains("!!ERROR not installed: " + m_strTarget + "/" + name), qPrintable(log));
 }
@@ -481,7 +461,7 @@ void TestFileCopyThread::symbolicLinksAreNeitherInstalledNorFollowed()
     QCOMPARE(QFileInfo(m_strTarget + "/" + kBackup + "/trap.dat").isSymLink(), backup);
     QVERIFY(QFileInfo(m_strTarget + "/linked").isSymLink());
     QCOMPARE(relativeTo(m_strTarget, worker.m_FailedFiles), QStringList{"linked"});
-    const QString log = QString::fromLatin1(readFile(Application::st_strAppPath + "/log/log_fcopy.txt"));
+    const QString log = logText("log_fcopy.txt");
     QVERIFY2(log.contains("!!WARNING symbolic link not installed: " + m_strSrc + "/evil.dat"),
              qPrintable(log));
 }
@@ -554,8 +534,20 @@ void TestFileCopyThread::stopRightAfterStartIsKept()
     QVERIFY2(installed.isEmpty() || installed == QStringList{"root.dat"}, qPrintable(installed.join(", ")));
 }
 
+void TestFileCopyThread::movesAcrossFilesystems_data()
+{
+    QTest::addColumn<bool>("backup");
+    QTest::addColumn<bool>("folderInTheWay");
+    QTest::newRow("with backup") << true << false;
+    QTest::newRow("without backup") << false << false;
+    QTest::newRow("a folder in the way, with backup") << true << true;
+    QTest::newRow("a folder in the way, without backup") << false << true;
+}
+
 void TestFileCopyThread::movesAcrossFilesystems()
 {
+    QFETCH(bool, backup);
+    QFETCH(bool, folderInTheWay);
     QTemporaryDir otherVolume("/dev/shm/tvl_copy_XXXXXX");
     if (!otherVolume.isValid())
         QSKIP("no second filesystem at /dev/shm");
@@ -564,20 +556,32 @@ void TestFileCopyThread::movesAcrossFilesystems()
 
     const QString src = otherVolume.path() + "/temp";
     layOldTarget(m_strTarget);
+    if (folderInTheWay)
+        writeFile(m_strTarget + "/big.dat/inner.txt", "inner");
     layDataset(src, "2402", "A");
-    writeFile(src + "/big.dat", QByteArray(3 * 1024 * 1024 + 17, 'z'));
+    const QByteArray big(3 * 1024 * 1024 + 17, 'z');
+    writeFile(src + "/big.dat", big);
     CProduct product("Kestrova 737");
     setUpProduct(product, m_strTarget);
 
     FileCopyThread worker;
-    worker.Init(&product, src, true);
+    worker.Init(&product, src, backup);
     QVERIFY(runWorker(worker));
-    QVERIFY(worker.Succeeded());
-    verifyContents(m_strTarget,
-                   {"earth_nav.dat=nav A", "CIFP/KJFK.dat=kjfk A", kBackup + "/earth_nav.dat=nav old",
-                    "CIFP/" + kBackup + "/KJFK.dat=kjfk old"});
-    QCOMPARE(readFile(m_strTarget + "/big.dat"), QByteArray(3 * 1024 * 1024 + 17, 'z'));
-    QCOMPARE(byteSize(src), quint64(0));
+    QCOMPARE(worker.Succeeded(), !folderInTheWay);
+    verifyContents(m_strTarget, {"earth_nav.dat=nav A", "CIFP/KJFK.dat=kjfk A"});
+    if (backup)
+        verifyContents(m_strTarget,
+                       {kBackup + "/earth_nav.dat=nav old", "CIFP/" + kBackup + "/KJFK.dat=kjfk old"});
+    if (folderInTheWay) {
+        // The folder and the unpacked file stay as they were; no copy was left behind.
+        QCOMPARE(relativeTo(m_strTarget, worker.m_FailedFiles), QStringList{"big.dat"});
+        QCOMPARE(readFile(m_strTarget + "/big.dat/inner.txt"), QByteArray("inner"));
+        QCOMPARE(readFile(src + "/big.dat"), big);
+        QCOMPARE(byteSize(src), quint64(big.size()));
+    } else {
+        QCOMPARE(readFile(m_strTarget + "/big.dat"), big);
+        QCOMPARE(byteSize(src), quint64(0));
+    }
     QVERIFY(!treeMentions(tree(m_strTarget), ".tvl_move_"));
 }
 

@@ -1,7 +1,5 @@
 #include <QDir>
 #include <QFile>
-#include <QScopedPointer>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "Application.h"
@@ -13,8 +11,6 @@
 using namespace fixture;
 
 namespace {
-const QString kBackup = "TVL_XP11_back";
-
 QStringList withoutBackups(const QStringList& entries)
 {
     QStringList out;
@@ -25,7 +21,7 @@ QStringList withoutBackups(const QStringList& entries)
 }
 } // namespace
 
-class TestFileRemoveBackupThread : public QObject
+class TestFileRemoveBackupThread : public WorkerTestCase
 {
     Q_OBJECT
 
@@ -36,19 +32,11 @@ private slots:
     void resultFollowsTheTargets();
     void folderWithoutBackupEndsTheWalk();
     void linksAreNotFollowed();
-
-private:
-    QScopedPointer<QTemporaryDir> m_dir;
-    QString m_strTarget;
 };
 
 void TestFileRemoveBackupThread::init()
 {
-    m_dir.reset(new QTemporaryDir);
-    QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
-    Application::st_strAppPath = m_dir->path() + "/app";
-    QDir().mkpath(Application::st_strAppPath);
-    m_strTarget = m_dir->path() + "/X-Plane 11/Custom Data";
+    QVERIFY2(makeFolders(), folderError());
 }
 
 void TestFileRemoveBackupThread::deletesOnlyTheBackupFolders()
@@ -57,15 +45,14 @@ void TestFileRemoveBackupThread::deletesOnlyTheBackupFolders()
     writeFile(m_strTarget + "/earth_nav.dat", "nav old");
     writeFile(m_strTarget + "/CIFP/KJFK.dat", "kjfk old");
     writeFile(m_strTarget + "/TVL_Other_back/keep.dat", "another data set's backup");
-    const QString src = m_dir->path() + "/downloads/temp";
-    writeFile(src + "/cycle_info.txt", cycleFile("2402", "1"));
-    writeFile(src + "/earth_nav.dat", "nav new");
-    writeFile(src + "/CIFP/KJFK.dat", "kjfk new");
-    writeFile(src + "/CIFP/deeper/EDDF.dat", "eddf new");
+    writeFile(m_strSrc + "/cycle_info.txt", cycleFile("2402", "1"));
+    writeFile(m_strSrc + "/earth_nav.dat", "nav new");
+    writeFile(m_strSrc + "/CIFP/KJFK.dat", "kjfk new");
+    writeFile(m_strSrc + "/CIFP/deeper/EDDF.dat", "eddf new");
     CProduct product("Kestrova 737");
     setUpProduct(product, m_strTarget);
     FileCopyThread installer;
-    installer.Init(&product, src, true);
+    installer.Init(&product, m_strSrc, true);
     QVERIFY(runWorker(installer));
     QCOMPARE(product.GetBackCycleVersion(), QString("2401"));
     const QStringList before = tree(m_strTarget);
@@ -84,37 +71,16 @@ void TestFileRemoveBackupThread::deletesOnlyTheBackupFolders()
 
 void TestFileRemoveBackupThread::resultFollowsTheTargets_data()
 {
-    QTest::addColumn<QString>("targets"); // R resolved, U unresolved, in order
-    QTest::addColumn<bool>("success");
-    QTest::newRow("all resolved") << "RR" << true;
-    QTest::newRow("the last unresolved") << "RU" << false;
-    QTest::newRow("the first unresolved") << "UR" << true;
-    QTest::newRow("no targets") << "" << true;
+    addTargetOutcomeRows();
 }
 
 void TestFileRemoveBackupThread::resultFollowsTheTargets()
 {
     QFETCH(QString, targets);
     QFETCH(bool, success);
-    CProduct product("Kestrova 737");
-    product.m_strDataset = "XP11";
-    for (int i = 0; i < targets.size(); ++i) {
-        CInstallPath path;
-        path.m_strInstallPath = QString("$SimPath/T%1").arg(i);
-        if (targets.at(i) == 'R') {
-            path.m_strRealPath = m_dir->path() + QString("/T%1").arg(i);
-            writeFile(path.m_strRealPath + "/" + kBackup + "/a.dat", "old");
-            writeFile(path.m_strRealPath + "/a.dat", "new");
-        }
-        product.m_InstallPaths << path;
-    }
-    FileRemoveBackupThread worker;
-    worker.Init(&product);
-    QVERIFY(runWorker(worker));
-    QCOMPARE(worker.m_bSuccess, success);
-    for (const CInstallPath& path : qAsConst(product.m_InstallPaths))
-        if (!path.m_strRealPath.isEmpty())
-            QCOMPARE(tree(path.m_strRealPath), QStringList{"a.dat"});
+    // The backup goes from every resolved target, the installed file stays.
+    verifyTargetOutcome<FileRemoveBackupThread>(targets, success, m_dir->path(), "new",
+                                                "log_fremovebackup.txt");
 }
 
 void TestFileRemoveBackupThread::folderWithoutBackupEndsTheWalk()

@@ -1,7 +1,5 @@
 #include <QDir>
 #include <QFile>
-#include <QScopedPointer>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "Application.h"
@@ -12,19 +10,7 @@
 
 using namespace fixture;
 
-namespace {
-const QString kBackup = "TVL_XP11_back";
-
-bool treeMentions(const QStringList& entries, const QString& part)
-{
-    for (const QString& entry : entries)
-        if (entry.contains(part))
-            return true;
-    return false;
-}
-} // namespace
-
-class TestFileResetThread : public QObject
+class TestFileResetThread : public WorkerTestCase
 {
     Q_OBJECT
 
@@ -41,20 +27,11 @@ private slots:
 private:
     // Installs a data set of cycle 2402 with backup into m_strTarget.
     void installWithBackup(CProduct& product);
-
-    QScopedPointer<QTemporaryDir> m_dir;
-    QString m_strSrc;
-    QString m_strTarget;
 };
 
 void TestFileResetThread::init()
 {
-    m_dir.reset(new QTemporaryDir);
-    QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
-    Application::st_strAppPath = m_dir->path() + "/app";
-    QDir().mkpath(Application::st_strAppPath);
-    m_strSrc = m_dir->path() + "/downloads/temp";
-    m_strTarget = m_dir->path() + "/X-Plane 11/Custom Data";
+    QVERIFY2(makeFolders(), folderError());
 }
 
 void TestFileResetThread::installWithBackup(CProduct& product)
@@ -129,47 +106,21 @@ void TestFileResetThread::fileThatCannotMoveBackKeepsItsBackup()
     QCOMPARE(readFile(m_strTarget + "/cycle_info.txt"), cycleFile("2401", "3"));
     QCOMPARE(readFile(m_strTarget + "/CIFP/KJFK.dat"), QByteArray("kjfk old"));
     QVERIFY(!QFile::exists(m_strTarget + "/CIFP/" + kBackup));
-    const QString log = QString::fromLatin1(readFile(Application::st_strAppPath + "/log/log_freset.txt"));
+    const QString log = logText("log_freset.txt");
     QVERIFY2(log.contains("!!ERROR backup folder kept: " + m_strTarget + "/" + kBackup), qPrintable(log));
 }
 
 void TestFileResetThread::resultFollowsTheTargets_data()
 {
-    QTest::addColumn<QString>("targets"); // R resolved, U unresolved, in order
-    QTest::addColumn<bool>("success");
-    QTest::newRow("all resolved") << "RR" << true;
-    QTest::newRow("the last unresolved") << "RU" << false;
-    QTest::newRow("the first unresolved") << "UR" << true;
-    QTest::newRow("no targets") << "" << true;
+    addTargetOutcomeRows();
 }
 
 void TestFileResetThread::resultFollowsTheTargets()
 {
     QFETCH(QString, targets);
     QFETCH(bool, success);
-    CProduct product("Kestrova 737");
-    product.m_strDataset = "XP11";
-    for (int i = 0; i < targets.size(); ++i) {
-        CInstallPath path;
-        path.m_strInstallPath = QString("$SimPath/T%1").arg(i);
-        if (targets.at(i) == 'R') {
-            path.m_strRealPath = m_dir->path() + QString("/T%1").arg(i);
-            writeFile(path.m_strRealPath + "/" + kBackup + "/a.dat", "old");
-            writeFile(path.m_strRealPath + "/a.dat", "new");
-        }
-        product.m_InstallPaths << path;
-    }
-    FileResetThread worker;
-    worker.Init(&product);
-    QVERIFY(runWorker(worker));
-    QCOMPARE(worker.m_bSuccess, success);
-    for (const CInstallPath& path : qAsConst(product.m_InstallPaths))
-        if (!path.m_strRealPath.isEmpty())
-            QCOMPARE(tree(path.m_strRealPath), QStringList{"a.dat"});
-    if (targets.contains('U')) {
-        const QString log = QString::fromLatin1(readFile(Application::st_strAppPath + "/log/log_freset.txt"));
-        QVERIFY2(log.contains("!!ERROR not find install_path -$SimPath/T"), qPrintable(log));
-    }
+    // The backed-up file is back in every resolved target.
+    verifyTargetOutcome<FileResetThread>(targets, success, m_dir->path(), "old", "log_freset.txt");
 }
 
 void TestFileResetThread::folderWithoutBackupEndsTheWalk()

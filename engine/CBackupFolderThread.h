@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+#include "CMyLog.h"
+
+class CProduct;
+
+// The common frame of the workers that go over the backup folders "TVL_" + data set + "_back" that
+// the last install with backup left in one product's install targets: bringing them back and
+// deleting them. It runs over the install targets, walks each breadth-first from the target down,
+// visiting every folder that has a backup folder of its own, and hands each such pair to the
+// worker. A folder without a backup folder ends the walk there: its subfolders are not visited.
+// Links are never followed. One instance is reused for every product: Init, start(), then read the
+// results after SignalFinished.
+class CBackupFolderThread : public QThread
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(CBackupFolderThread)
+
+public:
+    ~CBackupFolderThread() override;
+
+    // Prepares one run on the GUI thread, before start(), and clears the results.
+    void Init(CProduct* product);
+    // Asks a running worker to stop; it finishes the folder in progress. Safe from any thread.
+    virtual void terminated();
+
+    // The guarded recursive delete of a folder (never follows links, never takes a plain file).
+    bool removeDir(const QString& path);
+
+    // Result of the run, read after SignalFinished.
+    bool m_bSuccess = false;
+    // Stop request; set by terminated(), cleared by Init.
+    std::atomic<bool> m_bTerminated{false};
+    // The product being worked on (not owned).
+    CProduct* m_pProduct = nullptr;
+    // The worker's own log file.
+    CMyLog m_Log;
+    // "TVL_" + data set + "_back"
+    QString m_strBackupDirName;
+
+signals:
+    // The run has ended (delivered queued to the engine).
+    void SignalFinished();
+
+protected:
+    // Starts the log file `logFileName` afresh with the entry "Init".
+    CBackupFolderThread(const QString& logFileName, QObject* parent);
+
+    // Logs "Run", does the product's work and announces the end.
+    void run() override;
+    // The work of one run: every install target of the product; sets m_bSuccess.
+    virtual void ProcessProduct() = 0;
+    // Clears the worker's own results (called by Init).
+    virtual void ClearResults() {}
+    // One folder `folder` of an install target and its backup folder `backup` (a real folder).
+    virtual void ProcessBackupFolder(const QString& backup, const QString& folder) = 0;
+
+    // Walks every install target of the product in order, logging each; an unresolved one is
+    // logged as an error. The result is that of the last target (true when there is none).
+    bool WalkInstallTargets();
+    // Walks one resolved install target from its own backup folder down.
+    void WalkInstallTarget(const QString& realPath);
+    // Walks breadth-first from (backupFolder, folder), stopping before the next folder when a stop
+    // was asked.
+    void WalkBackupFolders(const QString& backupFolder, const QString& folder);
+    // Every worker's destructor calls this first: a run still going reads the worker's members.
+    void StopAndWait();
+};
