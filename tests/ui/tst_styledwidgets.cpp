@@ -68,9 +68,11 @@ QImage asArgb(const QPixmap& pixmap)
     return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+// The picture as a label holds it: through a pixmap, whose premultiplied pixels round a few
+// half-transparent values differently from the file's own.
 QImage asArgb(const QString& path)
 {
-    return QImage(path).convertToFormat(QImage::Format_ARGB32);
+    return asArgb(QPixmap(path));
 }
 
 void sendMove(QWidget* widget, const QPoint& pos, Qt::MouseButtons buttons = Qt::NoButton)
