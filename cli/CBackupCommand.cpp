@@ -71,7 +71,7 @@ void CBackupCommand::Preview(CCliSession& session, const QList<CProduct*>& produ
         counter.Count(product);
         for (const CBackupPreview::Folder& folder : qAsConst(counter.m_Folders))
             lines << "  " + folder.strBackupFolder + ": " +
-                         translate("%1 files, %2").arg(folder.nFiles).arg(CDiagnosticsReport::SizeText(folder.nBytes));
+                         translate("files kept: %1, size: %2").arg(folder.nFiles).arg(CDiagnosticsReport::SizeText(folder.nBytes));
         return lines;
     });
 }

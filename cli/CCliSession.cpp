@@ -93,6 +93,7 @@ CCliSession::ESearch CCliSession::Search()
         connect(&Engine().m_DownloadManager, &DownloadManager::SignalFinished, this,
                 [&transferErrors](QString, QString, QStringList errList, QByteArray) { transferErrors << errList; });
     CCliOutput::Err(translate("Asking the data server for its version list..."));
+    m_strProgressItem.clear();
     const bool done = RunUntil({&CDSVersion::SignalCheckHighVersionFinished},
                                [this] { Engine().SearchForNewVersion(false); }, [this] { Engine().StopDownload(); });
     disconnect(errors);
@@ -233,7 +234,7 @@ void CCliSession::ConnectProgress()
 void CCliSession::PrintPercent(const QString& what, int nPercent)
 {
     const int step = qBound(0, nPercent, 100) / kPercentStep * kPercentStep;
-    if (step <= m_nPrintedPercent || step == 0)
+    if (what.isEmpty() || step <= m_nPrintedPercent || step == 0)
         return;
     m_nPrintedPercent = step;
     CCliOutput::Err(what + ": " + QString::number(step) + " %");

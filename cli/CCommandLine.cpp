@@ -128,10 +128,11 @@ bool CCommandLine::IsCommandLineRun(int argc, char** argv)
 
 void CCommandLine::DefineOptions(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(
+    parser.setApplicationDescription(Wrapped(
         translate("Keeps the navigation data of your flight-simulator add-ons up to date. Without options "
                   "the window opens; with one of the commands below Trevolan runs without a window, over "
-                  "the same program folder, settings and logs."));
+                  "the same program folder, settings and logs."),
+        kHelpTextWidth, 0));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({

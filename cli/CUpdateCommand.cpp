@@ -183,7 +183,7 @@ QStringList CUpdateCommand::PreviewProduct(CCliSession& session, CProduct* produ
             continue;
         }
         lines << "  " + target.strFolder + ": " +
-                     translate("%1 files to write, %2 of them replace a file, %3 backed up, %4")
+                     translate("files to write: %1, replaced: %2, backed up: %3, size: %4")
                          .arg(target.nFiles)
                          .arg(target.nReplaced)
                          .arg(target.nBackedUp)
