@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QStorageInfo>
+#include <QUrl>
 
 #include "Application.h"
 #include "CCategory.h"
@@ -83,8 +84,13 @@ QString CDiagnosticsReport::Text() const
     AddLogs(lines);
 
     QString text = lines.join('\n');
-    if (m_pModel && !m_pModel->m_strEmail.isEmpty())
-        text.replace(m_pModel->m_strEmail, CSecretMask::MaskEmail(m_pModel->m_strEmail));
+    if (m_pModel && !m_pModel->m_strEmail.isEmpty()) {
+        // Also as a request carries it, where no "@" shows it as an address.
+        const QString& address = m_pModel->m_strEmail;
+        const QString masked = CSecretMask::MaskEmail(address);
+        text.replace(address, masked);
+        text.replace(QString::fromLatin1(QUrl::toPercentEncoding(address)), masked);
+    }
     return CSecretMask::Redact(CSecretMask::MaskEmailsIn(text), CSecretMask::DeploySecrets());
 }
 
