@@ -25,10 +25,12 @@ int CBackupCommand::Run(CCliSession& session, const CCliOptions& options, EMode 
     session.ResetResult();
     const bool bDone = RunFlow(session, eMode);
     const int nErrors = session.Engine().m_nResultErrors;
-    bool bError = false;
-    CCliOutput::Out((translate(eMode == ModeReset ? "Reset ready." : "RemoveBackup ready.") +
-                     DialogParts::ErrorCountSuffix(nErrors, &bError))
-                        .trimmed());
+    if (bDone) {
+        bool bError = false;
+        CCliOutput::Out((translate(eMode == ModeReset ? "Reset ready." : "RemoveBackup ready.") +
+                         DialogParts::ErrorCountSuffix(nErrors, &bError))
+                            .trimmed());
+    }
     PrintOutcome(targets);
     if (!bDone)
         return session.StopExitCode();

@@ -1,14 +1,19 @@
 #include "CCliOutput.h"
 
+#include "CMyLog.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 FILE* st_pResults = nullptr;
+CMyLog* st_pLog = nullptr;
 
 void writeLine(FILE* stream, const QString& text)
 {
+    if (st_pLog)
+        st_pLog->WriteString((stream == stderr ? "stderr: " : "stdout: ") + text);
     const QByteArray bytes = (text + "\n").toUtf8();
     fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     fflush(stream);
@@ -43,4 +48,9 @@ void CCliOutput::Out(const QString& text)
 void CCliOutput::Err(const QString& text)
 {
     writeLine(stderr, text);
+}
+
+void CCliOutput::SetLog(CMyLog* pLog)
+{
+    st_pLog = pLog;
 }

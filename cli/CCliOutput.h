@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class CMyLog;
+
 // Where the command line writes, in UTF-8: its results (tables, JSON, result lines) on standard
 // output, progress and error messages on standard error, each line written out at once.
 //
@@ -18,4 +20,7 @@ public:
     static void Out(const QString& text);
     // `text` and a line break on standard error.
     static void Err(const QString& text);
+    // From now on every line written also goes to `pLog` (none: to no log), so that the log of a
+    // command-line run tells what the user saw.
+    static void SetLog(CMyLog* pLog);
 };

@@ -33,6 +33,7 @@ const QString kDryRun = QStringLiteral("dry-run");
 const QString kNoBackup = QStringLiteral("no-backup");
 const QString kAcceptOverwrite = QStringLiteral("accept-overwrite");
 const QString kProduct = QStringLiteral("product");
+const QString kCommandLineLog = QStringLiteral("log_commandline.txt");
 
 struct CommandName
 {
@@ -266,38 +267,48 @@ int CCommandLine::Execute(const CCliOptions& options)
         }
         CMyLog::KeepPreviousLogs();
     }
+    // The run's own log: the command, every line it printed, its exit code.
+    CMyLog log;
+    log.m_strFileName = kCommandLineLog;
+    log.WriteString("Command line: " + QCoreApplication::arguments().mid(1).join(' '), true);
+    CCliOutput::SetLog(&log);
 
-    CCliSession session;
-    const bool loaded = session.Load();
     int code = CliExitCodes::kError;
+    {
+        CCliSession session;
+        code = RunCommand(session, session.Load(), options);
+    }
+    // A box the engine or model would have shown is an error of the run.
+    if (code == CliExitCodes::kOk && CMessageBox::CommandLineErrorCount() > 0)
+        code = CliExitCodes::kError;
+    log.WriteString("Exit code " + QString::number(code));
+    CCliOutput::SetLog(nullptr);
+    return code;
+}
+
+int CCommandLine::RunCommand(CCliSession& session, bool bLoaded, const CCliOptions& options)
+{
     if (options.eCommand == CCliOptions::CommandDiagnostics) {
         // A report is wanted most when something is wrong, also with the catalogue.
         CCliOutput::Out(CDiagnosticsReport(&session.Model()).Text());
         return CliExitCodes::kOk;
     }
-    if (!loaded)
+    if (!bLoaded)
         return CliExitCodes::kError;
     switch (options.eCommand) {
     case CCliOptions::CommandList:
-        code = CListCommand::Run(session, options);
-        break;
+        return CListCommand::Run(session, options);
     case CCliOptions::CommandCheck:
-        code = CCheckCommand::Run(session, options);
-        break;
+        return CCheckCommand::Run(session, options);
     case CCliOptions::CommandUpdate:
-        code = CUpdateCommand::Run(session, options);
-        break;
+        return CUpdateCommand::Run(session, options);
     case CCliOptions::CommandReset:
-        code = CBackupCommand::Run(session, options, CBackupCommand::ModeReset);
-        break;
+        return CBackupCommand::Run(session, options, CBackupCommand::ModeReset);
     case CCliOptions::CommandRemoveBackup:
-        code = CBackupCommand::Run(session, options, CBackupCommand::ModeRemoveBackup);
-        break;
-    default:
+        return CBackupCommand::Run(session, options, CBackupCommand::ModeRemoveBackup);
+    case CCliOptions::CommandDiagnostics:
+    case CCliOptions::CommandNone:
         break;
     }
-    // A box the engine or model would have shown is an error of the run.
-    if (code == CliExitCodes::kOk && CMessageBox::CommandLineErrorCount() > 0)
-        code = CliExitCodes::kError;
-    return code;
+    return CliExitCodes::kError;
 }

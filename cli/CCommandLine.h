@@ -6,6 +6,7 @@
 #include "CCliOptions.h"
 #include "KvAtom.h"
 
+class CCliSession;
 class QCommandLineParser;
 
 // Trevolan without the window: reads the command line, and when it names a command runs it on a
@@ -42,6 +43,8 @@ private:
     // Runs a parsed command: takes the lock (unless it only reads), keeps the last start's logs,
     // loads the model and hands over to the command.
     static int Execute(const CCliOptions& options);
+    // Runs the command of `options` on a loaded (or, for the report, possibly unloaded) session.
+    static int RunCommand(CCliSession& session, bool bLoaded, const CCliOptions& options);
     // Adds every option to `parser`.
     static void DefineOptions(QCommandLineParser& parser);
     // The options the command allows; the first one given that it does not is a usage error.

@@ -127,15 +127,16 @@ int CUpdateCommand::Install(CCliSession& session, const QList<CProduct*>& produc
     session.ResetResult();
     const bool bDone =
         session.RunUntil({&CDSVersion::SignalInstallReady}, [&engine] { engine.InstallProducts(); }, stop);
-    if (bDone)
-        stop();
+    if (!bDone) {
+        PrintOutcome(products);
+        return session.StopExitCode();
+    }
+    stop();
     nErrors += engine.m_nResultErrors;
     bool bError = false;
     CCliOutput::Out((translate("Install ready.") + DialogParts::ErrorCountSuffix(engine.m_nResultErrors, &bError))
                         .trimmed());
     PrintOutcome(products);
-    if (!bDone)
-        return session.StopExitCode();
     for (const CProduct* product : products) {
         if (product->m_eInstallState != ProdStateInstallOk)
             return CliExitCodes::kError;

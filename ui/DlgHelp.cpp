@@ -29,6 +29,7 @@ constexpr int kDialogHeight = 450;
 constexpr int kLicenseAreaHeight = 300;
 constexpr int kComponentsAreaHeight = 80;
 constexpr int kGap = 15;
+constexpr int kDiagnosticsButtonWidth = 110;
 const QString kDokFolder = QStringLiteral("dok");
 const QString kManualFile = QStringLiteral("Manual.pdf");
 const QString kLicenseStem = QStringLiteral("LicenseKestrova");
@@ -177,6 +178,7 @@ void DlgHelp::InitCtrls()
     m_pDiagnosticsLabel = new KvMessageLabel(this);
     m_pDiagnosticsLabel->setObjectName("diagnosticsLabel");
     m_pDiagnosticsLabel->setWordWrap(true);
+    m_pDiagnosticsLabel->setContentsMargins(0, 10, 0, 0);
     m_pDiagnosticsLabel->hide();
     grid->addWidget(m_pDiagnosticsLabel, 12, 0);
     BuildDiagnosticsButtons();
@@ -205,6 +207,8 @@ void DlgHelp::BuildDiagnosticsButtons()
     m_pCopyDiagnosticsButton->setObjectName("copyDiagnosticsButton");
     m_pSaveDiagnosticsButton = new KvPushButton(this);
     m_pSaveDiagnosticsButton->setObjectName("saveDiagnosticsButton");
+    for (KvPushButton* button : {m_pCopyDiagnosticsButton, m_pSaveDiagnosticsButton})
+        button->setMinimumWidth(kDiagnosticsButtonWidth);
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     row->addWidget(m_pCopyDiagnosticsButton);

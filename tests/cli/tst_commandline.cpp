@@ -514,6 +514,12 @@ void TestCommandLine::logsKeepThePreviousStartAndTellWhatWasShown()
                                  "!!RESULT Install failed Charlie CRJ"})
         QVERIFY2(text.contains(entry), qPrintable(entry + ("\n" + text)));
     QVERIFY2(first.strOut.contains("Installation completed. Error (2)"), qPrintable(Describe(first)));
+    // The run's own log: its command, what it printed and how it ended.
+    const QString runLog = QString::fromLatin1(Fixture().Program().read("log/log_commandline.txt"));
+    for (const char* entry : {"  --  Command line: --update --accept-overwrite",
+                              "  --  stdout: Installation completed. Error (2)", "  --  stderr: Download FF_A320",
+                              "  --  Exit code 1"})
+        QVERIFY2(runLog.contains(entry), qPrintable(entry + ("\n" + runLog)));
     // The second entry names the date, the version and the operating system.
     const QStringList entries = text.split(QRegularExpression("\r\n\\d\\d:\\d\\d:\\d\\d  --  "), Qt::SkipEmptyParts);
     QVERIFY(entries.size() > 2);
