@@ -467,7 +467,8 @@ void TestCommandLine::ctrlCStopsAnInstall()
     QCOMPARE(kill(pid_t(run->processId()), SIGINT), 0);
     const Outcome stopped = Finish(*run);
     QVERIFY2(stopped.nExitCode == 130, qPrintable(Describe(stopped)));
-    QVERIFY2(stopped.strErr.contains("Stopping"), qPrintable(Describe(stopped)));
+    QVERIFY2(stopped.strErr.contains("Stopping") && !stopped.strOut.contains("Installation completed."),
+             qPrintable(Describe(stopped)));
     QVERIFY(AllHold(kOldCycle));
     QVERIFY(!QDir(Fixture().TempFolder()).exists() || QDir(Fixture().TempFolder()).isEmpty());
 }
