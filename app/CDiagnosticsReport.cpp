@@ -97,7 +97,8 @@ QString CDiagnosticsReport::Text() const
 void CDiagnosticsReport::AddProgram(QStringList& lines) const
 {
     lines << Heading("Program");
-    lines << "Version: " + CProgramInfo::ProgramVersion() + " (built as " + CProgramInfo::BuildVersion() + ")";
+    lines << "Version: " + CProgramInfo::ProgramVersion() + " (built as " + CProgramInfo::BuildVersion() +
+                 ")";
     lines << "Qt: " + CProgramInfo::QtVersion();
     lines << "Operating system: " + CProgramInfo::OperatingSystem();
     lines << "Program folder: " + Application::st_strAppPath;
@@ -116,9 +117,9 @@ void CDiagnosticsReport::AddProgram(QStringList& lines) const
                  " EmailNotification=" + Flag(engine.m_bEmailNotification) +
                  " LocalVersion=" + Flag(engine.m_bLocalVersion) +
                  " CreateBackupFiles=" + Flag(engine.m_bCreateBackupFiles);
-    lines << "E-mail address: " +
-                 (m_pModel->m_strEmail.isEmpty() ? QStringLiteral("(none)")
-                                                 : CSecretMask::MaskEmail(m_pModel->m_strEmail));
+    lines << "E-mail address: " + (m_pModel->m_strEmail.isEmpty()
+                                       ? QStringLiteral("(none)")
+                                       : CSecretMask::MaskEmail(m_pModel->m_strEmail));
 }
 
 void CDiagnosticsReport::AddCategories(QStringList& lines) const
@@ -143,14 +144,17 @@ void CDiagnosticsReport::AddProducts(QStringList& lines) const
     for (int i = 0; i < m_pModel->GetProductListSize(); ++i) {
         const CProductFacts facts = CProductFacts::Read(*m_pModel->GetProductByIndex(i));
         lines << kIndent + facts.m_strName + (facts.m_bTicked ? " [ticked]" : "");
-        lines << kIndent + kIndent + "category: " + facts.m_strCategory + ", data set: " + facts.m_strDataset +
+        lines << kIndent + kIndent + "category: " + facts.m_strCategory +
+                     ", data set: " + facts.m_strDataset +
                      ", state: " + CProductFacts::StateWord(facts.m_eState);
         lines << kIndent + kIndent + "product folder: " + OrNone(facts.m_strProductFolder);
         for (const QString& folder : facts.m_InstallFolders)
             lines << kIndent + kIndent + "install folder: " + OrNone(folder);
         lines << kIndent + kIndent + "cycle info folder: " + OrNone(facts.m_strCycleInfoFolder);
-        lines << kIndent + kIndent + "installed: " + OrNone(CProductFacts::CycleText(facts.m_strCycle, facts.m_strRevision)) +
-                     ", backup: " + OrNone(CProductFacts::CycleText(facts.m_strBackCycle, facts.m_strBackRevision));
+        lines << kIndent + kIndent +
+                     "installed: " + OrNone(CProductFacts::CycleText(facts.m_strCycle, facts.m_strRevision)) +
+                     ", backup: " +
+                     OrNone(CProductFacts::CycleText(facts.m_strBackCycle, facts.m_strBackRevision));
     }
 }
 
@@ -162,13 +166,16 @@ void CDiagnosticsReport::AddStore(QStringList& lines) const
     lines << Heading("Local data set store");
     lines << "Folder: " + OrNone(engine.m_strDatasetDir);
     const QString version = engine.InitLocalVersion();
-    lines << "Version: " + (version.isEmpty() ? QStringLiteral("(none)") : version + " R. " + engine.m_strLocalRevision);
+    lines << "Version: " + (version.isEmpty() ? QStringLiteral("(none)")
+                                              : version + " R. " + engine.m_strLocalRevision);
     lines << "Last offered by the server: " +
-             (engine.m_strNewVersion.isEmpty() ? QStringLiteral("(not asked)")
-                                               : engine.m_strNewVersion + " R. " + engine.m_strNewRevision);
+                 (engine.m_strNewVersion.isEmpty()
+                      ? QStringLiteral("(not asked)")
+                      : engine.m_strNewVersion + " R. " + engine.m_strNewRevision);
     const QStringList archives = engine.GetLocalDatasetList();
     for (const QString& archive : archives)
-        lines << kIndent + archive + ": " + SizeText(QFileInfo(engine.m_strDatasetDir + "/" + archive).size());
+        lines << kIndent + archive + ": " +
+                     SizeText(QFileInfo(engine.m_strDatasetDir + "/" + archive).size());
 }
 
 QStringList CDiagnosticsReport::TargetFolders() const
@@ -202,8 +209,9 @@ void CDiagnosticsReport::AddFreeSpace(QStringList& lines) const
     for (auto disk = disks.cbegin(); disk != disks.cend(); ++disk) {
         const QStorageInfo& info = disk.value();
         lines << kIndent + disk.key() + ": " +
-                     (info.isValid() ? SizeText(info.bytesAvailable()) + " free of " + SizeText(info.bytesTotal())
-                                     : QStringLiteral("not known"));
+                     (info.isValid()
+                          ? SizeText(info.bytesAvailable()) + " free of " + SizeText(info.bytesTotal())
+                          : QStringLiteral("not known"));
         for (const QString& folder : foldersByDisk.value(disk.key()))
             lines << kIndent + kIndent + folder;
     }

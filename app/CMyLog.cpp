@@ -33,8 +33,8 @@ QString entry(const QString& text)
 // Names the run, since the entries themselves carry only the time of day.
 QString runHeader()
 {
-    return QDate::currentDate().toString(Qt::ISODate) + "  Trevolan " + CProgramInfo::ProgramVersion() + "  " +
-           CProgramInfo::OperatingSystem();
+    return QDate::currentDate().toString(Qt::ISODate) + "  Trevolan " + CProgramInfo::ProgramVersion() +
+           "  " + CProgramInfo::OperatingSystem();
 }
 } // namespace
 

@@ -50,10 +50,11 @@ bool CBackupCommand::RunFlow(CCliSession& session, EMode eMode)
     };
     bool bDone = false;
     if (eMode == ModeReset)
-        bDone = session.RunUntil({&CDSVersion::SignalResetReady}, [&engine, list] { engine.Reset(list); }, stop);
+        bDone = session.RunUntil(
+            {&CDSVersion::SignalResetReady}, [&engine, list] { engine.Reset(list); }, stop);
     else
-        bDone = session.RunUntil({&CDSVersion::SignalRemoveBackupReady},
-                                 [&engine, list] { engine.RemoveBackup(list); }, stop);
+        bDone = session.RunUntil(
+            {&CDSVersion::SignalRemoveBackupReady}, [&engine, list] { engine.RemoveBackup(list); }, stop);
     if (bDone)
         stop();
     return bDone;
@@ -73,7 +74,9 @@ void CBackupCommand::Preview(CCliSession& session, const QList<CProduct*>& produ
         counter.Count(product);
         for (const CBackupPreview::Folder& folder : qAsConst(counter.m_Folders))
             lines << "  " + folder.strBackupFolder + ": " +
-                         translate("files kept: %1, size: %2").arg(folder.nFiles).arg(CDiagnosticsReport::SizeText(folder.nBytes));
+                         translate("files kept: %1, size: %2")
+                             .arg(folder.nFiles)
+                             .arg(CDiagnosticsReport::SizeText(folder.nBytes));
         return lines;
     });
 }
@@ -84,7 +87,7 @@ void CBackupCommand::PrintOutcome(const QList<CProduct*>& products)
         const QString cycle = product->GetCycleVersion();
         const QString backup = product->GetBackCycleVersion();
         CCliOutput::Out(product->m_strName + ": " + translate("installed") + " " +
-                        CListCommand::CycleCell(cycle, product->m_strRevision) + ", " + translate("backup") + " " +
-                        CListCommand::CycleCell(backup, product->m_strBackRevision));
+                        CListCommand::CycleCell(cycle, product->m_strRevision) + ", " + translate("backup") +
+                        " " + CListCommand::CycleCell(backup, product->m_strBackRevision));
     }
 }

@@ -48,8 +48,8 @@ int CCheckCommand::Run(CCliSession& session, const CCliOptions& options)
         return code;
 
     const CDSVersion& engine = session.Engine();
-    CTableWriter table({translate("Product"), translate("Ticked"), translate("Installed"), translate("Offered"),
-                        translate("State")});
+    CTableWriter table({translate("Product"), translate("Ticked"), translate("Installed"),
+                        translate("Offered"), translate("State")});
     QJsonArray array;
     bool bUpdateOffered = false;
     for (CProduct* product : qAsConst(targets)) {

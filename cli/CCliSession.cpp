@@ -23,9 +23,9 @@ CCliSession::CCliSession()
     // A stopped flow is over when its transfer and its worker have ended.
     connect(&engine.m_DownloadManager, &DownloadManager::SignalFinished, this, &CCliSession::QuitWhenIdleSlot,
             Qt::QueuedConnection);
-    for (QThread* worker : {static_cast<QThread*>(&engine.m_FileCopyThread),
-                            static_cast<QThread*>(&engine.m_FileResetThread),
-                            static_cast<QThread*>(&engine.m_FileRemoveBackupThread)})
+    for (QThread* worker :
+         {static_cast<QThread*>(&engine.m_FileCopyThread), static_cast<QThread*>(&engine.m_FileResetThread),
+          static_cast<QThread*>(&engine.m_FileRemoveBackupThread)})
         connect(worker, &QThread::finished, this, &CCliSession::QuitWhenIdleSlot, Qt::QueuedConnection);
     ConnectProgress();
 }
@@ -65,8 +65,8 @@ bool CCliSession::Targets(const QStringList& names, QList<CProduct*>* pTargets) 
     for (const QString& name : names) {
         CProduct* product = m_Model.GetProductByName(name);
         if (!product) {
-            CCliOutput::Err(translate("There is no product \"%1\". \"trevolan --list\" names every product.")
-                                .arg(name));
+            CCliOutput::Err(
+                translate("There is no product \"%1\". \"trevolan --list\" names every product.").arg(name));
             return false;
         }
         if (!pTargets->contains(product))
@@ -89,13 +89,14 @@ void CCliSession::Select(const QList<CProduct*>& products)
 CCliSession::ESearch CCliSession::Search()
 {
     QStringList transferErrors;
-    const QMetaObject::Connection errors =
-        connect(&Engine().m_DownloadManager, &DownloadManager::SignalFinished, this,
-                [&transferErrors](QString, QString, QStringList errList, QByteArray) { transferErrors << errList; });
+    const QMetaObject::Connection errors = connect(
+        &Engine().m_DownloadManager, &DownloadManager::SignalFinished, this,
+        [&transferErrors](QString, QString, QStringList errList, QByteArray) { transferErrors << errList; });
     CCliOutput::Err(translate("Asking the data server for its version list..."));
     m_strProgressItem.clear();
-    const bool done = RunUntil({&CDSVersion::SignalCheckHighVersionFinished},
-                               [this] { Engine().SearchForNewVersion(false); }, [this] { Engine().StopDownload(); });
+    const bool done = RunUntil(
+        {&CDSVersion::SignalCheckHighVersionFinished}, [this] { Engine().SearchForNewVersion(false); },
+        [this] { Engine().StopDownload(); });
     disconnect(errors);
     if (!done)
         return SearchStopped;
@@ -174,7 +175,8 @@ void CCliSession::PreviewByGroup(const QList<CProduct*>& products,
     for (CProduct* product : products) {
         const CInstallGroup* group = product->m_pInstallGroup;
         if (group && firsts.contains(group)) {
-            CCliOutput::Out(product->m_strName + ": " + translate("together with %1").arg(firsts.value(group)));
+            CCliOutput::Out(product->m_strName + ": " +
+                            translate("together with %1").arg(firsts.value(group)));
             continue;
         }
         firsts.insert(group, product->m_strName);
@@ -224,7 +226,8 @@ void CCliSession::ConnectProgress()
             [announce](QString name) { announce("RemoveBackup", name, true); });
     connect(&engine, &CDSVersion::SignalChangePercent, this,
             [this](int nPercent) { PrintPercent(m_strProgressItem, nPercent); });
-    connect(&engine, &CDSVersion::SignalBeginCopyThead, this, [this](quint64 nBytes) { m_nBytesToWrite = nBytes; });
+    connect(&engine, &CDSVersion::SignalBeginCopyThead, this,
+            [this](quint64 nBytes) { m_nBytesToWrite = nBytes; });
     connect(&engine, &CDSVersion::SignalFileWritten, this, [this](quint64 nBytes) {
         if (m_nBytesToWrite > 0)
             PrintPercent(m_strProgressItem, int(nBytes * 100 / m_nBytesToWrite));

@@ -69,7 +69,8 @@ public:
 
     // Prints the lines `preview` gives for each of `products` that comes first of its install group;
     // for the others, that the first one takes them along (their folders are the same).
-    void PreviewByGroup(const QList<CProduct*>& products, const std::function<QStringList(CProduct*)>& preview);
+    void PreviewByGroup(const QList<CProduct*>& products,
+                        const std::function<QStringList(CProduct*)>& preview);
 
     // Empties the engine's result log before a run.
     void ResetResult();

@@ -61,14 +61,18 @@ const QList<Modifier>& Modifiers()
         {kDryRun, {O::CommandUpdate, O::CommandReset, O::CommandRemoveBackup}},
         {kNoBackup, {O::CommandUpdate}},
         {kAcceptOverwrite, {O::CommandUpdate}},
-        {kProduct, {O::CommandList, O::CommandCheck, O::CommandUpdate, O::CommandReset, O::CommandRemoveBackup}}};
+        {kProduct,
+         {O::CommandList, O::CommandCheck, O::CommandUpdate, O::CommandReset, O::CommandRemoveBackup}}};
     return modifiers;
 }
 
 // The window system's options, which QApplication would take: those followed by a value, and flags.
-const QSet<QString> kWindowOptionsWithValue = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                               "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
-                                               "stylesheet", "session", "display", "geometry"};
+const QSet<QString> kWindowOptionsWithValue = {"platform",        "platformpluginpath",
+                                               "platformtheme",   "plugin",
+                                               "qwindowgeometry", "qwindowicon",
+                                               "qwindowtitle",    "style",
+                                               "stylesheet",      "session",
+                                               "display",         "geometry"};
 const QSet<QString> kWindowFlags = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 // The width --help's own lines keep to.
@@ -154,8 +158,9 @@ void CCommandLine::DefineOptions(QCommandLineParser& parser)
         {kNoBackup, translate("With --update: keep no backup of the replaced files.")},
         {kAcceptOverwrite, translate("With --update: acknowledge that the update overwrites the installed "
                                      "navigation data (needed unless acknowledged in the window).")},
-        {kProduct, translate("Work on the product NAME instead of the ticked ones; may be given more than "
-                             "once."),
+        {kProduct,
+         translate("Work on the product NAME instead of the ticked ones; may be given more than "
+                   "once."),
          translate("NAME")},
     });
 }

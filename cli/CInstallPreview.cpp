@@ -35,8 +35,8 @@ QString SubPathPrefix(const QString& subPath)
 
 bool CInstallPreview::ParseListingLine(const QString& line, Entry* pEntry)
 {
-    static const QRegularExpression kLine(
-        QStringLiteral("^(\\S)\\S*\\s+\\S+\\s+\\S+\\s+(\\d+)\\s+\\S+\\s+\\d+\\s+\\S+\\s+\\d{8}\\.\\d{6} (.+)$"));
+    static const QRegularExpression kLine(QStringLiteral(
+        "^(\\S)\\S*\\s+\\S+\\s+\\S+\\s+(\\d+)\\s+\\S+\\s+\\d+\\s+\\S+\\s+\\d{8}\\.\\d{6} (.+)$"));
     const QRegularExpressionMatch match = kLine.match(line);
     if (!match.hasMatch())
         return false;
@@ -48,8 +48,7 @@ bool CInstallPreview::ParseListingLine(const QString& line, Entry* pEntry)
     const QStringList segments = path.split('/', Qt::SkipEmptyParts);
     pEntry->strPath = segments.join('/');
     pEntry->nSize = match.captured(2).toLongLong();
-    pEntry->bInstalled = !bFolder && kind != 'l' && !segments.isEmpty() &&
-                         !IsLeftOut(segments);
+    pEntry->bInstalled = !bFolder && kind != 'l' && !segments.isEmpty() && !IsLeftOut(segments);
     return true;
 }
 
@@ -78,7 +77,7 @@ bool CInstallPreview::ReadEntries(const QString& archive, QList<Entry>* pEntries
 }
 
 QList<CInstallPreview::Target> CInstallPreview::Targets(const CProduct& product, const QList<Entry>& entries,
-                                                       bool bBackup)
+                                                        bool bBackup)
 {
     QList<Target> targets;
     for (const CInstallPath& installPath : product.m_InstallPaths) {

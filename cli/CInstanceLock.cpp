@@ -20,7 +20,11 @@ QString CInstanceLock::LockFilePath(const QString& programFolder)
 
 bool CInstanceLock::Acquire()
 {
-    return m_Lock.isLocked() || m_Lock.tryLock(0);
+    if (m_Lock.isLocked() || m_Lock.tryLock(0))
+        return true;
+    // A folder where no lock file can be made cannot take the program's logs and downloads either:
+    // there is nothing to guard, and the program reports those failures itself.
+    return m_Lock.error() != QLockFile::LockFailedError;
 }
 
 QString CInstanceLock::FailureText() const
@@ -28,10 +32,11 @@ QString CInstanceLock::FailureText() const
     qint64 pid = 0;
     QString host;
     QString application;
-    if (m_Lock.error() == QLockFile::LockFailedError && m_Lock.getLockInfo(&pid, &host, &application))
-        return KvAtom::translate("Trevolan is already working on this program folder: process %1 (%2) on %3. "
-                                 "Try again when it has ended.")
-            .arg(pid)
-            .arg(application, host);
-    return KvAtom::translate("The lock file %1 cannot be made.").arg(m_strPath);
+    // A holder that has just ended may have taken its lock file away meanwhile.
+    if (!m_Lock.getLockInfo(&pid, &host, &application))
+        application = host = "?";
+    return KvAtom::translate("Trevolan is already working on this program folder: process %1 (%2) on %3. "
+                             "Try again when it has ended.")
+        .arg(pid)
+        .arg(application, host);
 }

@@ -13,9 +13,10 @@ public:
     CInstanceLock(const CInstanceLock&) = delete;
     CInstanceLock& operator=(const CInstanceLock&) = delete;
 
-    // Takes the lock without waiting; true when this process holds it now.
+    // Takes the lock without waiting; false when another process holds it. True when this process
+    // holds it now, and also when no lock file can be made in the folder at all.
     bool Acquire();
-    // After a failed Acquire: why, in the user's language, naming the process that holds the lock.
+    // After a failed Acquire: in the user's language, which process holds the lock.
     QString FailureText() const;
 
     // The lock file of a program folder.

@@ -61,7 +61,8 @@ bool CUpdateCommand::StoreHoldsOffer(CCliSession& session)
     CDSVersion& engine = session.Engine();
     engine.InitLocalVersion();
     // The same test by which a download run keeps or empties the store.
-    return engine.m_strNewVersion + engine.m_strNewRevision == engine.m_strLocalVersion + engine.m_strLocalRevision;
+    return engine.m_strNewVersion + engine.m_strNewRevision ==
+           engine.m_strLocalVersion + engine.m_strLocalRevision;
 }
 
 QString CUpdateCommand::ArchivePath(CCliSession& session, const QString& dataset)
@@ -86,19 +87,20 @@ bool CUpdateCommand::Download(CCliSession& session, const QList<CProduct*>& prod
             missing << product;
     }
     if (missing.isEmpty()) {
-        CCliOutput::Err(translate("The local store holds every archive of cycle %1.").arg(session.OfferedText()));
+        CCliOutput::Err(
+            translate("The local store holds every archive of cycle %1.").arg(session.OfferedText()));
         return true;
     }
 
     CDSVersion& engine = session.Engine();
     bool bAllFailed = false;
-    const QMetaObject::Connection failed =
-        QObject::connect(&engine, &CDSVersion::SignalDownloadDataSetError, [&bAllFailed] { bAllFailed = true; });
+    const QMetaObject::Connection failed = QObject::connect(&engine, &CDSVersion::SignalDownloadDataSetError,
+                                                            [&bAllFailed] { bAllFailed = true; });
     session.Select(missing);
     session.ResetResult();
-    const bool bDone = session.RunUntil({&CDSVersion::SignalDownloadDataSetReady, &CDSVersion::SignalDownloadDataSetError},
-                                        [&engine] { engine.DownloadNewDSVersion(); },
-                                        [&engine] { engine.StopDownload(); });
+    const bool bDone = session.RunUntil(
+        {&CDSVersion::SignalDownloadDataSetReady, &CDSVersion::SignalDownloadDataSetError},
+        [&engine] { engine.DownloadNewDSVersion(); }, [&engine] { engine.StopDownload(); });
     QObject::disconnect(failed);
     session.Select(products);
     if (!bDone)
@@ -125,8 +127,8 @@ int CUpdateCommand::Install(CCliSession& session, const QList<CProduct*>& produc
         engine.StopFileCopyThred();
     };
     session.ResetResult();
-    const bool bDone =
-        session.RunUntil({&CDSVersion::SignalInstallReady}, [&engine] { engine.InstallProducts(); }, stop);
+    const bool bDone = session.RunUntil(
+        {&CDSVersion::SignalInstallReady}, [&engine] { engine.InstallProducts(); }, stop);
     if (!bDone) {
         PrintOutcome(products);
         return session.StopExitCode();
@@ -134,8 +136,9 @@ int CUpdateCommand::Install(CCliSession& session, const QList<CProduct*>& produc
     stop();
     nErrors += engine.m_nResultErrors;
     bool bError = false;
-    CCliOutput::Out((translate("Install ready.") + DialogParts::ErrorCountSuffix(engine.m_nResultErrors, &bError))
-                        .trimmed());
+    CCliOutput::Out(
+        (translate("Install ready.") + DialogParts::ErrorCountSuffix(engine.m_nResultErrors, &bError))
+            .trimmed());
     PrintOutcome(products);
     for (const CProduct* product : products) {
         if (product->m_eInstallState != ProdStateInstallOk)
@@ -148,21 +151,21 @@ void CUpdateCommand::PrintOutcome(const QList<CProduct*>& products)
 {
     for (CProduct* product : products) {
         const QString cycle = product->GetCycleVersion();
-        CCliOutput::Out(product->m_strName + ": " + CListCommand::CycleCell(cycle, product->m_strRevision) + " (" +
-                        CProductFacts::StateWord(product->m_eInstallState) + ")");
+        CCliOutput::Out(product->m_strName + ": " + CListCommand::CycleCell(cycle, product->m_strRevision) +
+                        " (" + CProductFacts::StateWord(product->m_eInstallState) + ")");
     }
 }
 
 int CUpdateCommand::Preview(CCliSession& session, const QList<CProduct*>& products, bool bBackup)
 {
     bool bError = false;
-    session.PreviewByGroup(products, [&](CProduct* product) {
-        return PreviewProduct(session, product, bBackup, &bError);
-    });
+    session.PreviewByGroup(
+        products, [&](CProduct* product) { return PreviewProduct(session, product, bBackup, &bError); });
     return bError ? CliExitCodes::kError : CliExitCodes::kOk;
 }
 
-QStringList CUpdateCommand::PreviewProduct(CCliSession& session, CProduct* product, bool bBackup, bool* pError)
+QStringList CUpdateCommand::PreviewProduct(CCliSession& session, CProduct* product, bool bBackup,
+                                           bool* pError)
 {
     const QString archive = ArchivePath(session, product->m_strDataset);
     const QString archiveName = product->m_strDataset + ".zip";
@@ -173,7 +176,8 @@ QStringList CUpdateCommand::PreviewProduct(CCliSession& session, CProduct* produ
     QString error;
     if (!CInstallPreview::ReadEntries(archive, &entries, &error)) {
         *pError = true;
-        return {product->m_strName + ": " + translate("The archive %1 cannot be read: %2").arg(archive, error)};
+        return {product->m_strName + ": " +
+                translate("The archive %1 cannot be read: %2").arg(archive, error)};
     }
     product->InitNewInstallPaths(false);
     const bool bBackupHere = bBackup && session.Engine().IsBackupNeeded(product);

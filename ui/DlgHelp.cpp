@@ -361,19 +361,18 @@ void DlgHelp::ClickedCopyDiagnosticsSlot()
 
 void DlgHelp::ClickedSaveDiagnosticsSlot()
 {
-    const QString path =
-        CFileChooser::GetSaveFileName(this, translate("Save diagnostics"),
-                                      QDir::homePath() + "/" + CDiagnosticsReport::SuggestedFileName(),
-                                      translate("Text files") + " (*.txt)");
+    const QString path = CFileChooser::GetSaveFileName(
+        this, translate("Save diagnostics"), QDir::homePath() + "/" + CDiagnosticsReport::SuggestedFileName(),
+        translate("Text files") + " (*.txt)");
     if (path.isEmpty())
         return;
     QSaveFile file(path);
     const QByteArray report = CDiagnosticsReport(m_pDataModel).Text().toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(report) != report.size() || !file.commit()) {
-        ShowDiagnosticsOutcome(translate("The diagnostics report could not be saved: %1").arg(file.errorString()),
-                               true);
+        ShowDiagnosticsOutcome(
+            translate("The diagnostics report could not be saved: %1").arg(file.errorString()), true);
         return;
     }
-    ShowDiagnosticsOutcome(translate("The diagnostics report is saved in %1.").arg(QDir::toNativeSeparators(path)),
-                           false);
+    ShowDiagnosticsOutcome(
+        translate("The diagnostics report is saved in %1.").arg(QDir::toNativeSeparators(path)), false);
 }

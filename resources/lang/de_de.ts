@@ -476,10 +476,6 @@
         <translation>Trevolan arbeitet bereits an diesem Programmordner: Prozess %1 (%2) auf %3. Versuchen Sie es erneut, wenn er beendet ist.</translation>
     </message>
     <message>
-        <source>The lock file %1 cannot be made.</source>
-        <translation>Die Sperrdatei %1 kann nicht angelegt werden.</translation>
-    </message>
-    <message>
         <source>Product</source>
         <translation>Produkt</translation>
     </message>

@@ -476,10 +476,6 @@
         <translation>Trevolan is already working on this program folder: process %1 (%2) on %3. Try again when it has ended.</translation>
     </message>
     <message>
-        <source>The lock file %1 cannot be made.</source>
-        <translation>The lock file %1 cannot be made.</translation>
-    </message>
-    <message>
         <source>Product</source>
         <translation>Product</translation>
     </message>

@@ -63,9 +63,9 @@ private slots:
         TestProgramFolder folder;
         QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
         QVERIFY(folder.write("bin/deploy.ini", "DataServerBaseUrl=http://127.0.0.1:9\nServerCredentials=\"" +
-                                                   kCredentials + "\"\nDatasetArchivePassword=" +
-                                                   kPassword.toUtf8() + "\nNotifyRequestToken=" +
-                                                   kToken.toUtf8() + "\n"));
+                                                   kCredentials +
+                                                   "\"\nDatasetArchivePassword=" + kPassword.toUtf8() +
+                                                   "\nNotifyRequestToken=" + kToken.toUtf8() + "\n"));
         const QString sim = folder.filePath("sim");
         QVERIFY(QDir().mkpath(sim + "/X-Plane.app"));
         QVERIFY(folder.write(modelfiles::kBase,
@@ -79,7 +79,8 @@ private slots:
                                  "<category>X-Plane 11</category></products></data>"));
         QVERIFY(folder.write(modelfiles::kProp, "<data><kvnav_account><Email>" + kEmail.toUtf8() +
                                                     "</Email></kvnav_account></data>"));
-        QVERIFY(folder.write("sim/Custom Data/cycle_info.txt", "AIRAC cycle    : 1801\r\nRevision       : 3\r\n"));
+        QVERIFY(folder.write("sim/Custom Data/cycle_info.txt",
+                             "AIRAC cycle    : 1801\r\nRevision       : 3\r\n"));
         // Logs that an older version wrote with the secrets in the clear, and the Basic header.
         QVERIFY(folder.write("log/previous/log_dsupdate.txt",
                              "\r\n10:00:00  --  news=1 " + kEmail.toUtf8() + "\r\n10:00:01  --  unzip -P " +
@@ -92,15 +93,17 @@ private slots:
         model->GetProductByName("Alpha")->InitNewProdPath("$SimPath/Custom Data");
         const QString report = CDiagnosticsReport(model.get()).Text();
 
-        for (const QString& part : {QString("Program folder: ") + folder.path(), QString("X-Plane 11: ") + sim + " (valid)",
-                                    QString("X-Plane 10: /nowhere (not valid)"), QString("installed: 1801 R. 3"),
-                                    QString("install folder: ") + sim + "/Custom Data",
-                                    QString("E-mail address: d***@example.com"), QString("news=1 d***@example.com"),
-                                    QString("Server credential: set"), QString("log/log_datamodel.txt"),
-                                    QString("log/previous/log_dsupdate.txt"), QString(" free of ")})
+        for (const QString& part :
+             {QString("Program folder: ") + folder.path(), QString("X-Plane 11: ") + sim + " (valid)",
+              QString("X-Plane 10: /nowhere (not valid)"), QString("installed: 1801 R. 3"),
+              QString("install folder: ") + sim + "/Custom Data", QString("E-mail address: d***@example.com"),
+              QString("news=1 d***@example.com"), QString("Server credential: set"),
+              QString("log/log_datamodel.txt"), QString("log/previous/log_dsupdate.txt"),
+              QString(" free of ")})
             QVERIFY2(report.contains(part), qPrintable(part + "\n" + report));
         for (const QString& secret :
-             {QString::fromUtf8(kCredentials), QString("Ge heim&42"), QString::fromLatin1(kCredentials.toBase64()),
+             {QString::fromUtf8(kCredentials), QString("Ge heim&42"),
+              QString::fromLatin1(kCredentials.toBase64()),
               QString::fromLatin1(QUrl::toPercentEncoding("Ge heim&42")), kPassword, kToken, kEmail,
               QString("dora.pilot"), QString::fromLatin1(QUrl::toPercentEncoding(kEmail))})
             QVERIFY2(!report.contains(secret), qPrintable("the report holds " + secret + "\n" + report));

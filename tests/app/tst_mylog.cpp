@@ -63,12 +63,13 @@ private slots:
         // The first entry, then the one that names the run: date, program version, operating system.
         const QString text = QString::fromLatin1(readAll(m_pFolder->path() + "/log/log_test.txt"));
         const QRegularExpressionMatch match =
-            QRegularExpression("^\r\n\\d\\d:\\d\\d:\\d\\d  --  Init\r\n\\d\\d:\\d\\d:\\d\\d  --  (.*)$").match(text);
+            QRegularExpression("^\r\n\\d\\d:\\d\\d:\\d\\d  --  Init\r\n\\d\\d:\\d\\d:\\d\\d  --  (.*)$")
+                .match(text);
         QVERIFY2(match.hasMatch(), qPrintable(text));
         QCOMPARE(match.captured(1), QDate::currentDate().toString(Qt::ISODate) + "  Trevolan " +
-                                        CProgramInfo::BuildVersion() + "  " + QSysInfo::prettyProductName() + ", " +
-                                        QSysInfo::kernelType() + " " + QSysInfo::kernelVersion() + ", " +
-                                        QSysInfo::currentCpuArchitecture());
+                                        CProgramInfo::BuildVersion() + "  " + QSysInfo::prettyProductName() +
+                                        ", " + QSysInfo::kernelType() + " " + QSysInfo::kernelVersion() +
+                                        ", " + QSysInfo::currentCpuArchitecture());
     }
 
     void newFileReplacesOldRun()

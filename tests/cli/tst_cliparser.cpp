@@ -20,12 +20,13 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("commandLine");
         QTest::newRow("nothing") << QStringList{} << false;
-        QTest::newRow("window system options") << QStringList{"-platform", "offscreen", "-style=fusion", "-reverse"}
-                                               << false;
+        QTest::newRow("window system options")
+            << QStringList{"-platform", "offscreen", "-style=fusion", "-reverse"} << false;
         QTest::newRow("double-dash window option") << QStringList{"--platform", "offscreen"} << false;
         QTest::newRow("Finder's process serial number") << QStringList{"-psn_0_123456"} << false;
         QTest::newRow("a command") << QStringList{"--list"} << true;
-        QTest::newRow("a command after a window option") << QStringList{"-platform", "offscreen", "--check"} << true;
+        QTest::newRow("a command after a window option")
+            << QStringList{"-platform", "offscreen", "--check"} << true;
         QTest::newRow("an unknown option") << QStringList{"--bogus"} << true;
         QTest::newRow("a stray argument") << QStringList{"list"} << true;
     }
@@ -56,13 +57,13 @@ private slots:
         const QStringList none;
         QTest::newRow("list") << QStringList{"--list"} << P::ParseRun << O::CommandList << none << "";
         QTest::newRow("check json for two products")
-            << QStringList{"--check", "--json", "--product", "A", "--product=B C"} << P::ParseRun << O::CommandCheck
-            << QStringList{"A", "B C"} << "";
+            << QStringList{"--check", "--json", "--product", "A", "--product=B C"} << P::ParseRun
+            << O::CommandCheck << QStringList{"A", "B C"} << "";
         QTest::newRow("update with everything")
             << QStringList{"--update", "--dry-run", "--no-backup", "--accept-overwrite"} << P::ParseRun
             << O::CommandUpdate << none << "";
-        QTest::newRow("reset dry run") << QStringList{"--reset", "--dry-run"} << P::ParseRun << O::CommandReset
-                                       << none << "";
+        QTest::newRow("reset dry run")
+            << QStringList{"--reset", "--dry-run"} << P::ParseRun << O::CommandReset << none << "";
         QTest::newRow("remove backup") << QStringList{"--remove-backup", "--product", "A"} << P::ParseRun
                                        << O::CommandRemoveBackup << QStringList{"A"} << "";
         QTest::newRow("diagnostics") << QStringList{"--diagnostics"} << P::ParseRun << O::CommandDiagnostics
@@ -70,26 +71,30 @@ private slots:
         QTest::newRow("window options are left aside")
             << QStringList{"-platform", "offscreen", "--list"} << P::ParseRun << O::CommandList << none << "";
         QTest::newRow("help") << QStringList{"--help"} << P::ParseHelp << O::CommandNone << none << "";
-        QTest::newRow("help with a command") << QStringList{"--list", "-h"} << P::ParseHelp << O::CommandNone
-                                             << none << "";
-        QTest::newRow("version") << QStringList{"--version"} << P::ParseVersion << O::CommandNone << none << "";
+        QTest::newRow("help with a command")
+            << QStringList{"--list", "-h"} << P::ParseHelp << O::CommandNone << none << "";
+        QTest::newRow("version") << QStringList{"--version"} << P::ParseVersion << O::CommandNone << none
+                                 << "";
 
         QTest::newRow("no command") << QStringList{"--json"} << P::ParseUsageError << O::CommandNone << none
                                     << "Name one command";
-        QTest::newRow("two commands") << QStringList{"--reset", "--remove-backup"} << P::ParseUsageError
-                                      << O::CommandNone << none << "Name only one command, not --reset, --remove-backup.";
-        QTest::newRow("json with update") << QStringList{"--update", "--json"} << P::ParseUsageError
-                                          << O::CommandNone << none << "--json does not go with this command.";
+        QTest::newRow("two commands")
+            << QStringList{"--reset", "--remove-backup"} << P::ParseUsageError << O::CommandNone << none
+            << "Name only one command, not --reset, --remove-backup.";
+        QTest::newRow("json with update")
+            << QStringList{"--update", "--json"} << P::ParseUsageError << O::CommandNone << none
+            << "--json does not go with this command.";
         QTest::newRow("dry run with check") << QStringList{"--check", "--dry-run"} << P::ParseUsageError
                                             << O::CommandNone << none << "--dry-run does not go";
-        QTest::newRow("acknowledgement with reset") << QStringList{"--reset", "--accept-overwrite"}
-                                                    << P::ParseUsageError << O::CommandNone << none
-                                                    << "--accept-overwrite does not go";
-        QTest::newRow("product with diagnostics") << QStringList{"--diagnostics", "--product", "A"}
-                                                  << P::ParseUsageError << O::CommandNone << none
-                                                  << "--product does not go";
-        QTest::newRow("product without a name") << QStringList{"--update", "--product"} << P::ParseUsageError
-                                                << O::CommandNone << none << "Missing value after '--product'";
+        QTest::newRow("acknowledgement with reset")
+            << QStringList{"--reset", "--accept-overwrite"} << P::ParseUsageError << O::CommandNone << none
+            << "--accept-overwrite does not go";
+        QTest::newRow("product with diagnostics")
+            << QStringList{"--diagnostics", "--product", "A"} << P::ParseUsageError << O::CommandNone << none
+            << "--product does not go";
+        QTest::newRow("product without a name")
+            << QStringList{"--update", "--product"} << P::ParseUsageError << O::CommandNone << none
+            << "Missing value after '--product'";
         QTest::newRow("unknown option") << QStringList{"--list", "--colour"} << P::ParseUsageError
                                         << O::CommandNone << none << "Unknown option 'colour'";
         QTest::newRow("stray argument") << QStringList{"--list", "everything"} << P::ParseUsageError

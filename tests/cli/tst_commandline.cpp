@@ -151,7 +151,8 @@ private:
             return false;
         for (int i = 0; i < Fixture().ProductCount(); ++i) {
             const QString archive = Fixture().ArchivePath(i);
-            if (!WriteFile(Fixture().Store() + "/" + QFileInfo(archive).fileName(), ReadFile(server + archive)))
+            if (!WriteFile(Fixture().Store() + "/" + QFileInfo(archive).fileName(),
+                           ReadFile(server + archive)))
                 return false;
         }
         return true;
@@ -190,15 +191,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus");
-    }
+    void initTestCase() { qRegisterMetaType<QProcess::ExitStatus>("QProcess::ExitStatus"); }
 
-    void cleanup()
-    {
-        m_pFixture.reset();
-    }
+    void cleanup() { m_pFixture.reset(); }
 
     void commandsInSituations_data();
     void commandsInSituations();
@@ -232,45 +227,57 @@ void TestCommandLine::commandsInSituations_data()
     const QString noVersion = "The data server's version list names no version.";
     const QString unknown = "There is no product \"Nobody\".";
 
-    QTest::newRow("check, up to date") << check << "up to date" << 0 << "up to date" << "" << false;
-    QTest::newRow("check, update offered") << check << "offered" << 10 << "update offered" << "" << false;
+    QTest::newRow("check, up to date") << check << "up to date" << 0 << "up to date"
+                                       << "" << false;
+    QTest::newRow("check, update offered") << check << "offered" << 10 << "update offered"
+                                           << "" << false;
     QTest::newRow("check, server down") << check << "down" << 1 << "" << unreachable << false;
     QTest::newRow("check, no valid list") << check << "no list" << 1 << "" << noVersion << false;
     QTest::newRow("check, unknown product") << check << "unknown" << 2 << "" << unknown << false;
     QTest::newRow("check --json, update offered")
-        << QStringList{"--check", "--json"} << "offered" << 10 << "\"upToDate\": false" << "" << false;
-    QTest::newRow("check, nothing ticked")
-        << check << "nothing ticked" << 1 << "" << "The Product-Select-List ist empty." << false;
+        << QStringList{"--check", "--json"} << "offered" << 10 << "\"upToDate\": false"
+        << "" << false;
+    QTest::newRow("check, nothing ticked") << check << "nothing ticked" << 1 << ""
+                                           << "The Product-Select-List ist empty." << false;
 
-    QTest::newRow("update, up to date") << update << "up to date" << 0
-                                        << "Every product holds the offered cycle 1801 R. 1." << "" << false;
+    QTest::newRow("update, up to date")
+        << update << "up to date" << 0 << "Every product holds the offered cycle 1801 R. 1."
+        << "" << false;
     QTest::newRow("update, update offered") << update << "offered" << 0 << "Installation completed."
                                             << "Install Bravo A320" << true;
     QTest::newRow("update, server down") << update << "down" << 1 << "" << unreachable << false;
     QTest::newRow("update, no valid list") << update << "no list" << 1 << "" << noVersion << false;
     QTest::newRow("update, unknown product") << update << "unknown" << 2 << "" << unknown << false;
-    QTest::newRow("update, not acknowledged")
-        << QStringList{"--update"} << "offered" << 2 << "" << "--accept-overwrite" << false;
+    QTest::newRow("update, not acknowledged") << QStringList{"--update"} << "offered" << 2 << ""
+                                              << "--accept-overwrite" << false;
     QTest::newRow("update, acknowledged in the window")
-        << QStringList{"--update"} << "acknowledged" << 0 << "Installation completed." << "" << true;
+        << QStringList{"--update"} << "acknowledged" << 0 << "Installation completed."
+        << "" << true;
 
     QTest::newRow("dry run, update offered, empty store")
-        << dryRun << "offered" << 0 << "Bravo A320: not downloaded (FF_A320.zip, 1802 R. 1)" << "" << false;
+        << dryRun << "offered" << 0 << "Bravo A320: not downloaded (FF_A320.zip, 1802 R. 1)"
+        << "" << false;
     QTest::newRow("dry run, server down") << dryRun << "down" << 1 << "" << unreachable << false;
     QTest::newRow("dry run, unknown product") << dryRun << "unknown" << 2 << "" << unknown << false;
 
-    QTest::newRow("list, server down") << list << "down" << 0 << "Charlie CRJ" << "" << false;
+    QTest::newRow("list, server down") << list << "down" << 0 << "Charlie CRJ"
+                                       << "" << false;
     QTest::newRow("list, unknown product") << list << "unknown" << 2 << "" << unknown << false;
 
-    QTest::newRow("reset, no backup yet") << QStringList{"--reset"} << "offered" << 1
-                                          << "not found backup for Alpha Default Data" << "" << false;
+    QTest::newRow("reset, no backup yet")
+        << QStringList{"--reset"} << "offered" << 1 << "not found backup for Alpha Default Data"
+        << "" << false;
     QTest::newRow("usage, option of another command")
-        << QStringList{"--check", "--no-backup"} << "offered" << 2 << "" << "--no-backup does not go with" << false;
-    QTest::newRow("usage, two commands")
-        << QStringList{"--check", "--list"} << "offered" << 2 << "" << "Name only one command" << false;
-    QTest::newRow("usage, unknown option") << QStringList{"--bogus"} << "offered" << 2 << "" << "bogus" << false;
-    QTest::newRow("version") << QStringList{"--version"} << "offered" << 0 << "Trevolan 1.4.0.2" << "" << false;
-    QTest::newRow("help") << QStringList{"--help"} << "offered" << 0 << "Exit codes:" << "" << false;
+        << QStringList{"--check", "--no-backup"} << "offered" << 2 << ""
+        << "--no-backup does not go with" << false;
+    QTest::newRow("usage, two commands") << QStringList{"--check", "--list"} << "offered" << 2 << ""
+                                         << "Name only one command" << false;
+    QTest::newRow("usage, unknown option") << QStringList{"--bogus"} << "offered" << 2 << ""
+                                           << "bogus" << false;
+    QTest::newRow("version") << QStringList{"--version"} << "offered" << 0 << "Trevolan 1.4.0.2"
+                             << "" << false;
+    QTest::newRow("help") << QStringList{"--help"} << "offered" << 0 << "Exit codes:"
+                          << "" << false;
 }
 
 void TestCommandLine::commandsInSituations()
@@ -294,15 +301,18 @@ void TestCommandLine::commandsInSituations()
         arguments << "--product" << kNobody;
     else if (situation == "acknowledged")
         QVERIFY(Fixture().Program().write(
-            "bin/prop_ini.xml", "<?xml version=\"1.0\"?><data><App><NavDataOverwriteAccept>1</NavDataOverwriteAccept>"
-                                "</App>" + Fixture().Properties(true).mid(Fixture().Properties(true).indexOf("<products>"))));
+            "bin/prop_ini.xml",
+            "<?xml version=\"1.0\"?><data><App><NavDataOverwriteAccept>1</NavDataOverwriteAccept>"
+            "</App>" +
+                Fixture().Properties(true).mid(Fixture().Properties(true).indexOf("<products>"))));
 
     const Outcome outcome = Run(arguments);
     QVERIFY2(outcome.nExitCode == exitCode, qPrintable(Describe(outcome)));
     QVERIFY2(outcome.strOut.contains(out), qPrintable(Describe(outcome)));
     QVERIFY2(outcome.strErr.contains(err), qPrintable(Describe(outcome)));
     // Standard output carries only what the command prints: no progress bar, no stray console text.
-    QVERIFY2(!outcome.strOut.contains("Downloading") && !outcome.strOut.contains('\r'), qPrintable(Describe(outcome)));
+    QVERIFY2(!outcome.strOut.contains("Downloading") && !outcome.strOut.contains('\r'),
+             qPrintable(Describe(outcome)));
     const QString heldCycle = situation == "up to date" || !installed ? kOldCycle : kNewCycle;
     QVERIFY2(AllHold(heldCycle), qPrintable("products do not hold " + heldCycle + "\n" + Describe(outcome)));
 }
@@ -314,11 +324,13 @@ void TestCommandLine::updateThenListShowsTheNewCycle()
     const Outcome update = Run({"--update", "--accept-overwrite"});
     QVERIFY2(update.nExitCode == 0, qPrintable(Describe(update)));
     // The dialogs' result lines, in order: the downloads, then the installs.
-    for (const char* line : {" + Download success XP11_Native", " + Download success FF_A320",
-                                " + Install success Alpha Default Data", " + Install success Charlie CRJ",
-                                "Update 1802 downloaded.", "Installation completed.", "Bravo A320: 1802 R. 1 (ok)"})
+    for (const char* line :
+         {" + Download success XP11_Native", " + Download success FF_A320",
+          " + Install success Alpha Default Data", " + Install success Charlie CRJ",
+          "Update 1802 downloaded.", "Installation completed.", "Bravo A320: 1802 R. 1 (ok)"})
         QVERIFY2(update.strOut.contains(line), qPrintable(line + ("\n" + Describe(update))));
-    QVERIFY(update.strOut.indexOf("Download success NRV_CRJ700") < update.strOut.indexOf("Install success Alpha"));
+    QVERIFY(update.strOut.indexOf("Download success NRV_CRJ700") <
+            update.strOut.indexOf("Install success Alpha"));
     QVERIFY(update.strErr.contains("Download FF_A320") && update.strErr.contains("Install Charlie CRJ"));
     QVERIFY(AllHold(kNewCycle));
     QVERIFY(QFile::exists(Fixture().BackupFolder(1) + "/earth_fix.dat"));
@@ -339,7 +351,8 @@ void TestCommandLine::updateThenListShowsTheNewCycle()
     // Nothing left to do: no archive is fetched again.
     const int requests = ArchiveRequests();
     const Outcome again = Run({"--update", "--accept-overwrite"});
-    QVERIFY2(again.nExitCode == 0 && again.strOut.contains("Every product holds the offered cycle 1802 R. 1."),
+    QVERIFY2(again.nExitCode == 0 &&
+                 again.strOut.contains("Every product holds the offered cycle 1802 R. 1."),
              qPrintable(Describe(again)));
     QCOMPARE(ArchiveRequests(), requests);
 }
@@ -351,7 +364,8 @@ void TestCommandLine::updateDownloadsOnlyWhatTheStoreLacks()
     QVERIFY(FillStore());
     // Charlie's archive is missing, Bravo's was cut short by a run that ended mid-download.
     QVERIFY(QFile::remove(Fixture().Store() + "/NRV_CRJ700.zip"));
-    QVERIFY(WriteFile(Fixture().Store() + "/FF_A320.zip", ReadFile(Fixture().Store() + "/FF_A320.zip").left(100)));
+    QVERIFY(WriteFile(Fixture().Store() + "/FF_A320.zip",
+                      ReadFile(Fixture().Store() + "/FF_A320.zip").left(100)));
 
     const Outcome outcome = Run({"--update", "--accept-overwrite", "--no-backup"});
     QVERIFY2(outcome.nExitCode == 0, qPrintable(Describe(outcome)));
@@ -372,12 +386,14 @@ void TestCommandLine::dryRunChangesNoFile()
     const QMap<QString, QByteArray> before = UserData();
     // The archive holds cycle_info.txt, earth_fix.dat and two CIFP files; three of them are there.
     const qint64 bytes = CycleFile(kNewCycle, "1").size() + QByteArray("fix 1802 XP11_Native").size() +
-                         QByteArray("kjfk 1802 XP11_Native").size() + QByteArray("eddf 1802 XP11_Native").size();
+                         QByteArray("kjfk 1802 XP11_Native").size() +
+                         QByteArray("eddf 1802 XP11_Native").size();
 
     const Outcome withBackup = Run({"--update", "--dry-run"});
     QVERIFY2(withBackup.nExitCode == 0, qPrintable(Describe(withBackup)));
-    const QString line = Fixture().Target(0) + ": files to write: 4, replaced: 3, backed up: 3, size: " +
-                         QString::number(bytes) + " bytes";
+    const QString line = Fixture().Target(0) +
+                         ": files to write: 4, replaced: 3, backed up: 3, size: " + QString::number(bytes) +
+                         " bytes";
     QVERIFY2(withBackup.strOut.contains(line), qPrintable(line + "\n" + Describe(withBackup)));
     QVERIFY(withBackup.strOut.contains("Alpha Default Data (XP11_Native.zip, 1802 R. 1):"));
 
@@ -400,10 +416,12 @@ void TestCommandLine::resetAndRemoveBackup()
 
     const QMap<QString, QByteArray> before = UserData();
     const Outcome preview = Run({"--reset", "--dry-run", "--product", "Bravo A320"});
-    QVERIFY2(preview.nExitCode == 0 && preview.strOut.contains("Bravo A320: would bring back cycle 1801 R. 1"),
+    QVERIFY2(preview.nExitCode == 0 &&
+                 preview.strOut.contains("Bravo A320: would bring back cycle 1801 R. 1"),
              qPrintable(Describe(preview)));
     // The top backup folder keeps earth_fix.dat and cycle_info.txt; CIFP keeps KJFK.dat.
-    QVERIFY2(preview.strOut.contains(Fixture().BackupFolder(1) + ": files kept: 2, size: "), qPrintable(Describe(preview)));
+    QVERIFY2(preview.strOut.contains(Fixture().BackupFolder(1) + ": files kept: 2, size: "),
+             qPrintable(Describe(preview)));
     QVERIFY(UserData() == before);
 
     const Outcome reset = Run({"--reset", "--product", "Bravo A320"});
@@ -427,7 +445,8 @@ void TestCommandLine::secondRunIsRefusedAndCtrlCStopsTheDownload()
     QString why;
     QVERIFY2(Start(&why), qPrintable(why));
     Fixture().SlowDownArchive(1, 100, 16);
-    std::unique_ptr<QProcess> first = StartProgram(Fixture().Program().path(), {"--update", "--accept-overwrite"});
+    std::unique_ptr<QProcess> first =
+        StartProgram(Fixture().Program().path(), {"--update", "--accept-overwrite"});
     QString firstErr;
     connect(first.get(), &QProcess::readyReadStandardError, this,
             [&firstErr, &first] { firstErr += QString::fromUtf8(first->readAllStandardError()); });
@@ -457,12 +476,12 @@ void TestCommandLine::ctrlCStopsAnInstall()
     const QString marker = Fixture().Program().filePath("unzip-started");
     Fixture().SubstituteUnzip("#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = -Z ] && exec '" + realUnzip +
                               "' \"$@\"; done\ntouch '" + marker + "'\nexec sleep 120\n");
-    std::unique_ptr<QProcess> run = StartProgram(Fixture().Program().path(), {"--update", "--accept-overwrite"},
-                                                 [] {
-                                                     QProcessEnvironment environment = WithoutWindowSystem();
-                                                     environment.insert("PATH", qEnvironmentVariable("PATH"));
-                                                     return environment;
-                                                 }());
+    std::unique_ptr<QProcess> run =
+        StartProgram(Fixture().Program().path(), {"--update", "--accept-overwrite"}, [] {
+            QProcessEnvironment environment = WithoutWindowSystem();
+            environment.insert("PATH", qEnvironmentVariable("PATH"));
+            return environment;
+        }());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), kRunMs);
     QCOMPARE(kill(pid_t(run->processId()), SIGINT), 0);
     const Outcome stopped = Finish(*run);
@@ -483,7 +502,8 @@ void TestCommandLine::windowAndCommandLineNeverWorkAtOnce()
     const QString lock = CInstanceLock::LockFilePath(Fixture().Program().path());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock) && QFileInfo(lock).size() > 0, kRunMs);
     // The window is up once it has reported its install groups.
-    QTRY_VERIFY_WITH_TIMEOUT(Fixture().Program().read("log/log_datamodel.txt").contains("#### Group 2"), kRunMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Fixture().Program().read("log/log_datamodel.txt").contains("#### Group 2"),
+                             kRunMs);
 
     const Outcome check = Run({"--check"});
     QVERIFY2(check.nExitCode == 1 && check.strErr.contains("process " + QString::number(window->processId())),
@@ -511,18 +531,19 @@ void TestCommandLine::logsKeepThePreviousStartAndTellWhatWasShown()
     const QByteArray firstLog = Fixture().Program().read("log/log_dsupdate.txt");
     const QString text = QString::fromLatin1(firstLog);
     // What the user saw, error count included.
-    for (const char* entry : {"#RESULT Install success Alpha Default Data", "!!RESULT Download failed NRV_CRJ700",
-                                 "!!RESULT Install failed Charlie CRJ"})
+    for (const char* entry : {"#RESULT Install success Alpha Default Data",
+                              "!!RESULT Download failed NRV_CRJ700", "!!RESULT Install failed Charlie CRJ"})
         QVERIFY2(text.contains(entry), qPrintable(entry + ("\n" + text)));
     QVERIFY2(first.strOut.contains("Installation completed. Error (2)"), qPrintable(Describe(first)));
     // The run's own log: its command, what it printed and how it ended.
     const QString runLog = QString::fromLatin1(Fixture().Program().read("log/log_commandline.txt"));
     for (const char* entry : {"  --  Command line: --update --accept-overwrite",
-                              "  --  stdout: Installation completed. Error (2)", "  --  stderr: Download FF_A320",
-                              "  --  Exit code 1"})
+                              "  --  stdout: Installation completed. Error (2)",
+                              "  --  stderr: Download FF_A320", "  --  Exit code 1"})
         QVERIFY2(runLog.contains(entry), qPrintable(entry + ("\n" + runLog)));
     // The second entry names the date, the version and the operating system.
-    const QStringList entries = text.split(QRegularExpression("\r\n\\d\\d:\\d\\d:\\d\\d  --  "), Qt::SkipEmptyParts);
+    const QStringList entries =
+        text.split(QRegularExpression("\r\n\\d\\d:\\d\\d:\\d\\d  --  "), Qt::SkipEmptyParts);
     QVERIFY(entries.size() > 2);
     QCOMPARE(entries.at(0), QString("Init"));
     QVERIFY2(entries.at(1).startsWith(QDate::currentDate().toString(Qt::ISODate) + "  Trevolan 1.4.0.2  " +
@@ -554,9 +575,9 @@ void TestCommandLine::listWithTheShippedCatalogue()
     QVERIFY2(outcome.nExitCode == 0, qPrintable(Describe(outcome)));
     const QJsonArray products = JsonArray(outcome.strOut);
     QVERIFY2(products.size() >= 8, qPrintable(outcome.strOut));
-    const QStringList fields{"backupCycle",     "backupRevision", "category",          "cycleInfoFolder",
-                             "dataset",         "installFolders", "installedCycle",    "installedRevision",
-                             "name",            "productFolder",  "state",             "ticked"};
+    const QStringList fields{"backupCycle", "backupRevision", "category",       "cycleInfoFolder",
+                             "dataset",     "installFolders", "installedCycle", "installedRevision",
+                             "name",        "productFolder",  "state",          "ticked"};
     bool found = false;
     for (const QJsonValue& value : products) {
         const QJsonObject product = value.toObject();
@@ -582,7 +603,8 @@ void TestCommandLine::diagnosticsHoldNoSecret()
     QString why;
     QVERIFY2(Start(&why), qPrintable(why));
     QByteArray properties = Fixture().Properties(true);
-    properties.replace("</data>", "<kvnav_account><Email>dora.pilot@example.com</Email></kvnav_account></data>");
+    properties.replace("</data>",
+                       "<kvnav_account><Email>dora.pilot@example.com</Email></kvnav_account></data>");
     QVERIFY(Fixture().Program().write("bin/prop_ini.xml", properties));
     // A log of an older version that wrote the address and the password in the clear.
     QVERIFY(Fixture().Program().write("log/previous/log_dsupdate.txt",
@@ -592,11 +614,11 @@ void TestCommandLine::diagnosticsHoldNoSecret()
     const Outcome outcome = Run({"--diagnostics"});
     QVERIFY2(outcome.nExitCode == 0, qPrintable(Describe(outcome)));
     for (const char* part : {"== Products ==", "Alpha Default Data", "== Free space ==", "free of",
-                                "log/previous/log_dsupdate.txt", "news=1 d***@example.com", "d***@example.com"})
+                             "log/previous/log_dsupdate.txt", "news=1 d***@example.com", "d***@example.com"})
         QVERIFY2(outcome.strOut.contains(part), qPrintable(part + ("\n" + outcome.strOut)));
-    for (const QString& secret : {QString::fromLatin1(kCredentials), QString("s3cret"), kArchivePassword,
-                                  kNotifyToken, QString("dora.pilot"),
-                                  QString::fromLatin1(kCredentials.toBase64())})
+    for (const QString& secret :
+         {QString::fromLatin1(kCredentials), QString("s3cret"), kArchivePassword, kNotifyToken,
+          QString("dora.pilot"), QString::fromLatin1(kCredentials.toBase64())})
         QVERIFY2(!outcome.strOut.contains(secret), qPrintable(secret));
 }
 
