@@ -444,7 +444,7 @@ void TestCommandLine::secondRunIsRefusedAndCtrlCStopsTheDownload()
 {
     QString why;
     QVERIFY2(Start(&why), qPrintable(why));
-    Fixture().SlowDownArchive(1, 100, 16);
+    Fixture().SlowDownArchive(1, 200, 8);
     std::unique_ptr<QProcess> first =
         StartProgram(Fixture().Program().path(), {"--update", "--accept-overwrite"});
     QString firstErr;
