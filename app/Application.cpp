@@ -33,6 +33,12 @@ Application::~Application()
     current = nullptr;
 }
 
+void Application::InitWithoutWindow()
+{
+    setApplicationVersionEx(kStartVersion);
+    st_strAppPath = QCoreApplication::applicationDirPath();
+}
+
 void Application::setApplicationVersionEx(const QString& version)
 {
     QCoreApplication::setApplicationVersion(version);
@@ -62,7 +68,7 @@ void Application::loadTranslations(const QDir& dir, const QString& systemLocaleN
         const QStringList nameParts = file.baseName().split('_');
         const QString languageCode = nameParts.value(nameParts.size() - 2).toLower();
         const QString countryCode = nameParts.last().toUpper();
-        auto* translator = new QTranslator(qApp);
+        auto* translator = new QTranslator(QCoreApplication::instance());
         if (translator->load(file.absoluteFilePath()))
             translators.insert(languageCode + "_" + countryCode, translator);
         else

@@ -27,6 +27,10 @@ public:
     // The current main window, parent of every dialog; null while none exists.
     static QWidget* mainWnd;
 
+    // For a run without a window (a plain QCoreApplication exists): sets what the constructor sets,
+    // the start version and st_strAppPath, without touching fonts or styles.
+    static void InitWithoutWindow();
+
     // Sets the Qt application version and st_strVersion.
     static void setApplicationVersionEx(const QString& version);
 

@@ -9,7 +9,9 @@ class QWidget;
 // The one way the program shows a modal message box.
 //
 // In recording mode (tests) nothing is shown: each box is kept with its title, text and icon, and the
-// preset answer is returned, so no test blocks on a box.
+// preset answer is returned, so no test blocks on a box. In command-line mode there is no window
+// system: a box becomes a message on standard error, answered with no button, and a box with an
+// error or warning icon counts as an error of the run.
 class CMessageBox
 {
 public:
@@ -35,8 +37,19 @@ public:
     static QList<Record> TakeRecords();
     static const QList<Record>& Records();
 
+    // Switches command-line mode on or off; switching clears the error count.
+    static void SetCommandLine(bool bCommandLine);
+    static bool IsCommandLine();
+    // The error and warning boxes met in command-line mode since it was switched on.
+    static int CommandLineErrorCount();
+
 private:
     static bool st_bRecording;
     static QMessageBox::StandardButton st_eAnswer;
     static QList<Record> st_Records;
+    static bool st_bCommandLine;
+    static int st_nCommandLineErrors;
+
+    // The box as a message on standard error.
+    static void PrintMessage(QMessageBox::Icon icon, const QString& title, const QString& text);
 };

@@ -43,6 +43,8 @@ int runOnce(int& argc, char** argv, const MainWindowFactory& createMainWindow)
     Application::loadTranslations(QString(":/lang"));
 
     std::unique_ptr<QWidget> window(createMainWindow());
+    if (!window)
+        return kNoWindowExitCode;
     Application::mainWnd = window.get();
     centreOnScreen(window.get());
     window->show();

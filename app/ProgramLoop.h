@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// Creates the main window of one program run; the loop owns and destroys it.
+// Creates the main window of one program run; the loop owns and destroys it. A factory that cannot
+// (it has told the user why) returns none, and the loop ends with kNoWindowExitCode.
 using MainWindowFactory = std::function<QWidget*()>;
 
 // The program's run loop: registers the resources, builds the application object with its style and
@@ -17,3 +18,5 @@ void RegisterTrevolanResources();
 
 // The exit code with which the event loop asks for a restart.
 constexpr int kRestartExitCode = 20;
+// The exit code of a run whose main window could not be made.
+constexpr int kNoWindowExitCode = 1;

@@ -1,7 +1,30 @@
+#include <memory>
+
+#include "Application.h"
+#include "CCommandLine.h"
+#include "CInstanceLock.h"
+#include "CMessageBox.h"
+#include "CMyLog.h"
+#include "KvAtom.h"
 #include "ProgramLoop.h"
 #include "TrevolanMainWindow.h"
 
 int main(int argc, char** argv)
 {
-    return RunProgramLoop(argc, argv, [] { return new TrevolanMainWindow; });
+    if (CCommandLine::IsCommandLineRun(argc, argv))
+        return CCommandLine::Run(argc, argv);
+
+    // Held from the first start to the end of the process, across restarts.
+    std::unique_ptr<CInstanceLock> lock;
+    return RunProgramLoop(argc, argv, [&lock]() -> QWidget* {
+        if (!lock) {
+            lock = std::make_unique<CInstanceLock>(Application::st_strAppPath);
+            if (!lock->Acquire()) {
+                CMessageBox::Critical(nullptr, KvAtom::translate("Error"), lock->FailureText());
+                return nullptr;
+            }
+        }
+        CMyLog::KeepPreviousLogs();
+        return new TrevolanMainWindow;
+    });
 }

@@ -206,6 +206,8 @@ void CDSVersion::WriteResult(const QString& text, bool error)
         m_strResult += " + ";
     }
     m_strResult += text + "\r\n";
+    // What the dialog shows stays in the log, for the support.
+    m_Log.WriteString((error ? "!!RESULT " : "#RESULT ") + text);
     emit SignalWriteResult(m_strResult);
 }
 

@@ -112,6 +112,9 @@ public:
     bool StartUnzip(const QString& archive, const QString& targetDir, bool flag);
     // Makes m_strTempDir an empty folder.
     void CreateTempInstallDirectory();
+    // Whether the files the install replaces are backed up, by the versions involved (the store's,
+    // the installed and the backed-up one); the setting m_bCreateBackupFiles comes on top.
+    bool IsBackupNeeded(CProduct* product);
     // Stops the install flow (kills a running unzip) and settles the product states.
     void StopInstall();
     // Asks the copy worker to stop; deletes the temporary folder at once when none runs.
@@ -287,8 +290,6 @@ private:
     void DiscardUnzipProcess();
     // An unzip that could not be started: the product fails and the flow goes on.
     void UnzipFailedToStart(QProcess* process);
-    // Whether the files the install replaces are backed up, by the versions involved.
-    bool IsBackupNeeded(CProduct* product);
     // The end of a product's successful copy: states, remove-file list and the success lines.
     void FinishInstalledProduct(CProduct* product);
 

@@ -6,6 +6,7 @@
 
 #include "CDeployConfig.h"
 #include "CMessageBox.h"
+#include "CSecretMask.h"
 
 namespace {
 const QString kRegistrationFolder = QStringLiteral("/registration/");
@@ -22,7 +23,7 @@ QString QueryValue(const QString& text)
 bool CDSVersion::ChangeEmailNotification(const QString& email, bool enable)
 {
     const QString wish = enable ? QStringLiteral("1") : QStringLiteral("0");
-    m_Log.WriteString("news=" + wish + " " + email);
+    m_Log.WriteString("news=" + wish + " " + CSecretMask::MaskEmail(email));
     ChangeEmailNotificationPHP(email, wish);
     return true;
 }
@@ -85,6 +86,7 @@ void CDSVersion::TvlPhpReturn(const QByteArray& reply, bool flag)
         text += translate("failed");
     }
     text += ".";
+    m_Log.WriteString("#SHOWN " + text);
     CMessageBox::Show(nullptr, icon, translate("Info"), text);
     emit SignalTVLNLReady();
 }

@@ -51,6 +51,8 @@ void dlgUpdateTVLVersion::InitCtrls()
     content->setRowStretch(2, 1);
 
     m_pMessageLabel = new KvMessageLabel(m_pContentLabel);
+    if (m_pTVLVersion)
+        m_pMessageLabel->SetLog(&m_pTVLVersion->m_Log);
     content->addWidget(m_pMessageLabel, 0, 0, Qt::AlignCenter);
 
     m_pProgressBar = DialogParts::MakeProgressBar(m_pContentLabel);

@@ -94,6 +94,7 @@ void DlgBackupOperation::BuildStatusRows(QGridLayout* content)
     // Row 3: the status line, the whole row's width, so that a long text wraps instead of being cut.
     m_pMessageLabel = new KvMessageLabel(m_pContentLabel);
     m_pMessageLabel->setObjectName("messageLabel");
+    m_pMessageLabel->SetLog(&m_pDSVersion->m_Log);
     m_pMessageLabel->setContentsMargins(5, 8, 0, 8);
     m_pMessageLabel->setWordWrap(true);
     content->addWidget(m_pMessageLabel, 3, 0, Qt::AlignVCenter);

@@ -1,18 +1,26 @@
 #include "DlgHelp.h"
 
+#include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QSaveFile>
 #include <QIcon>
 #include <QScrollArea>
 #include <QSettings>
 #include <QUrl>
 
 #include "Application.h"
+#include "CDiagnosticsReport.h"
+#include "CFileChooser.h"
 #include "CMessageBox.h"
 #include "CProduct.h"
 #include "CSystemOpener.h"
 #include "KvDefaultLabel.h"
 #include "KvLinkLabel.h"
+#include "KvMessageLabel.h"
 #include "KvPushButton.h"
 
 namespace {
@@ -21,6 +29,7 @@ constexpr int kDialogHeight = 450;
 constexpr int kLicenseAreaHeight = 300;
 constexpr int kComponentsAreaHeight = 80;
 constexpr int kGap = 15;
+constexpr int kDiagnosticsButtonWidth = 110;
 const QString kDokFolder = QStringLiteral("dok");
 const QString kManualFile = QStringLiteral("Manual.pdf");
 const QString kLicenseStem = QStringLiteral("LicenseKestrova");
@@ -166,6 +175,13 @@ void DlgHelp::InitCtrls()
     components->addWidget(m_pComponentsArea, 0, 0);
     grid->addLayout(components, 10, 0);
     grid->addWidget(m_pWarningLabel, 11, 0, Qt::AlignTop);
+    m_pDiagnosticsLabel = new KvMessageLabel(this);
+    m_pDiagnosticsLabel->setObjectName("diagnosticsLabel");
+    m_pDiagnosticsLabel->setWordWrap(true);
+    m_pDiagnosticsLabel->setContentsMargins(0, 10, 0, 0);
+    m_pDiagnosticsLabel->hide();
+    grid->addWidget(m_pDiagnosticsLabel, 12, 0);
+    BuildDiagnosticsButtons();
 
     // An about box closes with one button.
     m_pOkButton->setVisible(true);
@@ -181,6 +197,24 @@ void DlgHelp::InitSlots()
     connect(m_pHideComponentsButton, &QPushButton::clicked, this, &DlgHelp::ClickedHideSpanSlot);
     connect(m_pShowLicenseButton, &QPushButton::clicked, this, &DlgHelp::ClickedShowLicenseSlot);
     connect(m_pHideLicenseButton, &QPushButton::clicked, this, &DlgHelp::ClickedHideLicenseSlot);
+    connect(m_pCopyDiagnosticsButton, &QPushButton::clicked, this, &DlgHelp::ClickedCopyDiagnosticsSlot);
+    connect(m_pSaveDiagnosticsButton, &QPushButton::clicked, this, &DlgHelp::ClickedSaveDiagnosticsSlot);
+}
+
+void DlgHelp::BuildDiagnosticsButtons()
+{
+    m_pCopyDiagnosticsButton = new KvPushButton(this);
+    m_pCopyDiagnosticsButton->setObjectName("copyDiagnosticsButton");
+    m_pSaveDiagnosticsButton = new KvPushButton(this);
+    m_pSaveDiagnosticsButton->setObjectName("saveDiagnosticsButton");
+    for (KvPushButton* button : {m_pCopyDiagnosticsButton, m_pSaveDiagnosticsButton})
+        button->setMinimumWidth(kDiagnosticsButtonWidth);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(m_pCopyDiagnosticsButton);
+    row->addWidget(m_pSaveDiagnosticsButton);
+    // Cancel, whose cell this is, stays hidden in an about box.
+    m_pButtonLayout->addLayout(row, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void DlgHelp::retranslate()
@@ -199,6 +233,8 @@ void DlgHelp::retranslate()
     m_pShowComponentsButton->setText(components);
     m_pHideComponentsButton->setText(components);
     m_pWarningLabel->setText(translate("Legal warning."));
+    m_pCopyDiagnosticsButton->setText(translate("Copy diagnostics"));
+    m_pSaveDiagnosticsButton->setText(translate("Save\u2026"));
     SetConfigTexts();
 }
 
@@ -308,4 +344,35 @@ void DlgHelp::ClickedShowSpanSlot()
 void DlgHelp::ClickedHideSpanSlot()
 {
     Fold(m_pShowComponentsButton, m_pHideComponentsButton, m_pComponentsArea, false);
+}
+
+void DlgHelp::ShowDiagnosticsOutcome(const QString& text, bool bError)
+{
+    m_pDiagnosticsLabel->SetError(bError);
+    m_pDiagnosticsLabel->setText(text);
+    m_pDiagnosticsLabel->show();
+}
+
+void DlgHelp::ClickedCopyDiagnosticsSlot()
+{
+    QGuiApplication::clipboard()->setText(CDiagnosticsReport(m_pDataModel).Text());
+    ShowDiagnosticsOutcome(translate("The diagnostics report is on the clipboard."), false);
+}
+
+void DlgHelp::ClickedSaveDiagnosticsSlot()
+{
+    const QString path = CFileChooser::GetSaveFileName(
+        this, translate("Save diagnostics"), QDir::homePath() + "/" + CDiagnosticsReport::SuggestedFileName(),
+        translate("Text files") + " (*.txt)");
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray report = CDiagnosticsReport(m_pDataModel).Text().toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(report) != report.size() || !file.commit()) {
+        ShowDiagnosticsOutcome(
+            translate("The diagnostics report could not be saved: %1").arg(file.errorString()), true);
+        return;
+    }
+    ShowDiagnosticsOutcome(
+        translate("The diagnostics report is saved in %1.").arg(QDir::toNativeSeparators(path)), false);
 }

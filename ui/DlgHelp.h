@@ -6,6 +6,7 @@
 
 class KvDefaultLabel;
 class KvLinkLabel;
+class KvMessageLabel;
 class KvPushButton;
 class QScrollArea;
 
@@ -16,6 +17,9 @@ class QScrollArea;
 //
 // The notice line, the two addresses with their link texts and the component notices are read from
 // the [Help] group of bin/help.ini; a key may have a variant for one language ("Notice_de").
+//
+// For the support, "Copy diagnostics" puts the diagnostics report on the clipboard and "Save…" writes
+// it to a file the user chooses; a line under the warning tells how that went.
 class DlgHelp : public DlgBase
 {
     Q_OBJECT
@@ -57,6 +61,9 @@ public:
     QScrollArea* m_pComponentsArea = nullptr;
     KvDefaultLabel* m_pComponentsLabel = nullptr;
     KvDefaultLabel* m_pWarningLabel = nullptr;
+    KvPushButton* m_pCopyDiagnosticsButton = nullptr;
+    KvPushButton* m_pSaveDiagnosticsButton = nullptr;
+    KvMessageLabel* m_pDiagnosticsLabel = nullptr;
 
 public slots:
     void ClickedShowSpanSlot();
@@ -64,6 +71,10 @@ public slots:
     void ClickedShowLicenseSlot();
     void ClickedHideLicenseSlot();
     void ClickedManualLinkSlot();
+    // Puts the diagnostics report on the clipboard.
+    void ClickedCopyDiagnosticsSlot();
+    // Asks for a file and writes the diagnostics report into it.
+    void ClickedSaveDiagnosticsSlot();
 
 private:
     void InitCtrls();
@@ -78,4 +89,8 @@ private:
     void SetConfigTexts();
     // The box that names a missing file of dok/.
     static void ShowMissingFile(const QString& path);
+    // The two diagnostics buttons, left in the bottom row.
+    void BuildDiagnosticsButtons();
+    // The outcome of a diagnostics button under the warning.
+    void ShowDiagnosticsOutcome(const QString& text, bool bError);
 };

@@ -1,5 +1,6 @@
 #include "KvMessageLabel.h"
 
+#include "CMyLog.h"
 #include "KvStyle.h"
 
 namespace {
@@ -15,5 +16,18 @@ KvMessageLabel::KvMessageLabel(QWidget* parent) : QLabel(parent)
 
 void KvMessageLabel::SetError(bool bError)
 {
+    m_bError = bError;
     KvStyle::SetWindowTextColor(this, bError ? kErrorColor : kNormalColor);
+}
+
+void KvMessageLabel::SetLog(CMyLog* pLog)
+{
+    m_pLog = pLog;
+}
+
+void KvMessageLabel::setText(const QString& text)
+{
+    if (m_pLog && !text.isEmpty() && text != QLabel::text())
+        m_pLog->WriteString((m_bError ? "!!SHOWN " : "#SHOWN ") + text);
+    QLabel::setText(text);
 }

@@ -214,6 +214,7 @@ void dlgUpdateDatasetVersion::BuildStatusRows(QGridLayout* content)
     // Row 6: the status line, the whole row's width, so that a long text wraps instead of being cut.
     m_pMessageLabel = new KvMessageLabel(m_pContentLabel);
     m_pMessageLabel->setObjectName("messageLabel");
+    m_pMessageLabel->SetLog(&m_pDSVersion->m_Log);
     m_pMessageLabel->setContentsMargins(5, 10, 5, 0);
     m_pMessageLabel->setWordWrap(true);
     content->addWidget(m_pMessageLabel, 6, 0, Qt::AlignVCenter);

@@ -73,6 +73,7 @@ void wdgBackupLocal::Init(CDataModel* model)
     m_pDSVersion = model ? &model->m_DSVersion : nullptr;
     if (!m_pDSVersion)
         return;
+    m_pMessageLabel->SetLog(&m_pDSVersion->m_Log);
     connect(m_pDSVersion, &CDSVersion::SignalUnZipBackProcessFinished, this,
             &wdgBackupLocal::UnZipBackProcessFinishedSlot);
     connect(m_pDSVersion, &CDSVersion::SignalZipBackProcessFinished, this,

@@ -352,6 +352,258 @@
         <translation>Dieses Programm ist weltweit urheberrechtlich geschützt. Das Kopieren oder Verbreiten, auch in Teilen, ohne Lizenz ist verboten und wird strafrechtlich verfolgt.</translation>
     </message>
     <message>
+        <source>Try &quot;trevolan --help&quot;.</source>
+        <translation>Siehe &quot;trevolan --help&quot;.</translation>
+    </message>
+    <message>
+        <source>Keeps the navigation data of your flight-simulator add-ons up to date. Without options the window opens; with one of the commands below Trevolan runs without a window, over the same program folder, settings and logs.</source>
+        <translation>Hält die Navigationsdaten Ihrer Flugsimulator-Add-ons aktuell. Ohne Optionen öffnet sich das Fenster; mit einem der folgenden Befehle läuft Trevolan ohne Fenster, mit demselben Programmordner, denselben Einstellungen und Protokollen.</translation>
+    </message>
+    <message>
+        <source>List every product: category, data set, folders, installed and backup cycle, state and whether it is ticked.</source>
+        <translation>Jedes Produkt auflisten: Kategorie, Datensatz, Ordner, installierter und gesicherter Zyklus, Zustand und ob es ausgewählt ist.</translation>
+    </message>
+    <message>
+        <source>Ask the data server for the offered cycle and compare it with the ticked (or named) products.</source>
+        <translation>Den Datenserver nach dem angebotenen Zyklus fragen und ihn mit den ausgewählten (oder genannten) Produkten vergleichen.</translation>
+    </message>
+    <message>
+        <source>Download what is missing and install it into the ticked (or named) products that are not up to date.</source>
+        <translation>Herunterladen, was fehlt, und es in die ausgewählten (oder genannten) Produkte installieren, die nicht aktuell sind.</translation>
+    </message>
+    <message>
+        <source>Bring back the data the last install replaced, in the ticked (or named) products.</source>
+        <translation>Die Daten zurückholen, die die letzte Installation ersetzt hat, in den ausgewählten (oder genannten) Produkten.</translation>
+    </message>
+    <message>
+        <source>Delete the backup of the ticked (or named) products.</source>
+        <translation>Die Sicherung der ausgewählten (oder genannten) Produkte löschen.</translation>
+    </message>
+    <message>
+        <source>Print a report for the support: versions, folders, cycles, free space and the last entries of every log, without any secret.</source>
+        <translation>Einen Bericht für den Support ausgeben: Versionen, Ordner, Zyklen, freier Speicher und die letzten Einträge jedes Protokolls, ohne jedes Geheimnis.</translation>
+    </message>
+    <message>
+        <source>With --list or --check: JSON for scripts instead of a table.</source>
+        <translation>Mit --list oder --check: JSON für Skripte statt einer Tabelle.</translation>
+    </message>
+    <message>
+        <source>With --update, --reset or --remove-backup: tell what would be done, change nothing.</source>
+        <translation>Mit --update, --reset oder --remove-backup: sagen, was getan würde, und nichts ändern.</translation>
+    </message>
+    <message>
+        <source>With --update: keep no backup of the replaced files.</source>
+        <translation>Mit --update: keine Sicherung der ersetzten Dateien anlegen.</translation>
+    </message>
+    <message>
+        <source>With --update: acknowledge that the update overwrites the installed navigation data (needed unless acknowledged in the window).</source>
+        <translation>Mit --update: bestätigen, dass das Update die installierten Navigationsdaten überschreibt (nötig, sofern es nicht im Fenster bestätigt wurde).</translation>
+    </message>
+    <message>
+        <source>Work on the product NAME instead of the ticked ones; may be given more than once.</source>
+        <translation>Mit dem Produkt PRODUKT statt mit den ausgewählten arbeiten; kann mehrfach angegeben werden.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>PRODUKT</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Unerwartetes Argument: %1</translation>
+    </message>
+    <message>
+        <source>Name one command: --list, --check, --update, --reset, --remove-backup or --diagnostics.</source>
+        <translation>Nennen Sie einen Befehl: --list, --check, --update, --reset, --remove-backup oder --diagnostics.</translation>
+    </message>
+    <message>
+        <source>Name only one command, not %1.</source>
+        <translation>Nennen Sie nur einen Befehl, nicht %1.</translation>
+    </message>
+    <message>
+        <source>--%1 does not go with this command.</source>
+        <translation>--%1 passt nicht zu diesem Befehl.</translation>
+    </message>
+    <message>
+        <source>done; --check: every ticked (or named) product is up to date</source>
+        <translation>erledigt; --check: jedes ausgewählte (oder genannte) Produkt ist aktuell</translation>
+    </message>
+    <message>
+        <source>--check: an update is offered</source>
+        <translation>--check: ein Update wird angeboten</translation>
+    </message>
+    <message>
+        <source>an error: the server not reached, no valid version list, a failed download or install, another Trevolan at work on the program folder</source>
+        <translation>ein Fehler: der Server nicht erreicht, keine gültige Versionsliste, ein fehlgeschlagener Download oder eine fehlgeschlagene Installation, ein anderes Trevolan arbeitet am Programmordner</translation>
+    </message>
+    <message>
+        <source>a usage error: an unknown option or product, a missing --accept-overwrite</source>
+        <translation>ein Aufruffehler: eine unbekannte Option oder ein unbekanntes Produkt, ein fehlendes --accept-overwrite</translation>
+    </message>
+    <message>
+        <source>stopped with Ctrl-C (143: SIGTERM, 129: SIGHUP)</source>
+        <translation>mit Strg-C angehalten (143: SIGTERM, 129: SIGHUP)</translation>
+    </message>
+    <message>
+        <source>Exit codes:</source>
+        <translation>Rückgabewerte:</translation>
+    </message>
+    <message>
+        <source>There is no product &quot;%1&quot;. &quot;trevolan --list&quot; names every product.</source>
+        <translation>Es gibt kein Produkt &quot;%1&quot;. &quot;trevolan --list&quot; nennt jedes Produkt.</translation>
+    </message>
+    <message>
+        <source>Asking the data server for its version list...</source>
+        <translation>Der Datenserver wird nach seiner Versionsliste gefragt...</translation>
+    </message>
+    <message>
+        <source>The data server&apos;s version list names no version.</source>
+        <translation>Die Versionsliste des Datenservers nennt keine Version.</translation>
+    </message>
+    <message>
+        <source>Stopping: the folder in progress is finished first...</source>
+        <translation>Wird angehalten: der Ordner in Arbeit wird noch fertig bearbeitet...</translation>
+    </message>
+    <message>
+        <source>Dry run: nothing is downloaded and no file is changed.</source>
+        <translation>Probelauf: nichts wird heruntergeladen und keine Datei wird geändert.</translation>
+    </message>
+    <message>
+        <source>together with %1</source>
+        <translation>zusammen mit %1</translation>
+    </message>
+    <message>
+        <source>Trevolan is already working on this program folder: process %1 (%2) on %3. Try again when it has ended.</source>
+        <translation>Trevolan arbeitet bereits an diesem Programmordner: Prozess %1 (%2) auf %3. Versuchen Sie es erneut, wenn er beendet ist.</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Produkt</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Data set</source>
+        <translation>Datensatz</translation>
+    </message>
+    <message>
+        <source>Ticked</source>
+        <translation>Ausgewählt</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>Installiert</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>not resolved</source>
+        <translation>nicht aufgelöst</translation>
+    </message>
+    <message>
+        <source>product folder:</source>
+        <translation>Produktordner:</translation>
+    </message>
+    <message>
+        <source>install folder:</source>
+        <translation>Installationsordner:</translation>
+    </message>
+    <message>
+        <source>cycle info folder:</source>
+        <translation>Zyklus-Info-Ordner:</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>Tick products in the window or name them with --product.</source>
+        <translation>Wählen Sie Produkte im Fenster aus oder nennen Sie sie mit --product.</translation>
+    </message>
+    <message>
+        <source>Offered</source>
+        <translation>Angeboten</translation>
+    </message>
+    <message>
+        <source>up to date</source>
+        <translation>aktuell</translation>
+    </message>
+    <message>
+        <source>update offered</source>
+        <translation>Update angeboten</translation>
+    </message>
+    <message>
+        <source>Acknowledge it with --accept-overwrite.</source>
+        <translation>Bestätigen Sie dies mit --accept-overwrite.</translation>
+    </message>
+    <message>
+        <source>Every product holds the offered cycle %1.</source>
+        <translation>Jedes Produkt hat den angebotenen Zyklus %1.</translation>
+    </message>
+    <message>
+        <source>The local store holds every archive of cycle %1.</source>
+        <translation>Der lokale Speicher enthält jedes Archiv des Zyklus %1.</translation>
+    </message>
+    <message>
+        <source>not downloaded</source>
+        <translation>nicht heruntergeladen</translation>
+    </message>
+    <message>
+        <source>The archive %1 cannot be read: %2</source>
+        <translation>Das Archiv %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>files to write: %1, replaced: %2, backed up: %3, size: %4</source>
+        <translation>zu schreibende Dateien: %1, ersetzt: %2, gesichert: %3, Größe: %4</translation>
+    </message>
+    <message>
+        <source>would bring back cycle %1</source>
+        <translation>würde den Zyklus %1 zurückholen</translation>
+    </message>
+    <message>
+        <source>would delete the backup of cycle %1</source>
+        <translation>würde die Sicherung des Zyklus %1 löschen</translation>
+    </message>
+    <message>
+        <source>files kept: %1, size: %2</source>
+        <translation>gesicherte Dateien: %1, Größe: %2</translation>
+    </message>
+    <message>
+        <source>Copy diagnostics</source>
+        <translation>Diagnose kopieren</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Speichern…</translation>
+    </message>
+    <message>
+        <source>The diagnostics report is on the clipboard.</source>
+        <translation>Der Diagnosebericht liegt in der Zwischenablage.</translation>
+    </message>
+    <message>
+        <source>Save diagnostics</source>
+        <translation>Diagnose speichern</translation>
+    </message>
+    <message>
+        <source>Text files</source>
+        <translation>Textdateien</translation>
+    </message>
+    <message>
+        <source>The diagnostics report could not be saved: %1</source>
+        <translation>Der Diagnosebericht konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>The diagnostics report is saved in %1.</source>
+        <translation>Der Diagnosebericht ist in %1 gespeichert.</translation>
+    </message>
+    <message>
         <source>Trevolan</source>
         <translation>Trevolan</translation>
     </message>

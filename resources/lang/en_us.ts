@@ -352,6 +352,258 @@
         <translation>This program is protected by copyright world-wide. Copying or distributing it, in whole or in part, without a licence is forbidden and will be prosecuted.</translation>
     </message>
     <message>
+        <source>Try &quot;trevolan --help&quot;.</source>
+        <translation>Try &quot;trevolan --help&quot;.</translation>
+    </message>
+    <message>
+        <source>Keeps the navigation data of your flight-simulator add-ons up to date. Without options the window opens; with one of the commands below Trevolan runs without a window, over the same program folder, settings and logs.</source>
+        <translation>Keeps the navigation data of your flight-simulator add-ons up to date. Without options the window opens; with one of the commands below Trevolan runs without a window, over the same program folder, settings and logs.</translation>
+    </message>
+    <message>
+        <source>List every product: category, data set, folders, installed and backup cycle, state and whether it is ticked.</source>
+        <translation>List every product: category, data set, folders, installed and backup cycle, state and whether it is ticked.</translation>
+    </message>
+    <message>
+        <source>Ask the data server for the offered cycle and compare it with the ticked (or named) products.</source>
+        <translation>Ask the data server for the offered cycle and compare it with the ticked (or named) products.</translation>
+    </message>
+    <message>
+        <source>Download what is missing and install it into the ticked (or named) products that are not up to date.</source>
+        <translation>Download what is missing and install it into the ticked (or named) products that are not up to date.</translation>
+    </message>
+    <message>
+        <source>Bring back the data the last install replaced, in the ticked (or named) products.</source>
+        <translation>Bring back the data the last install replaced, in the ticked (or named) products.</translation>
+    </message>
+    <message>
+        <source>Delete the backup of the ticked (or named) products.</source>
+        <translation>Delete the backup of the ticked (or named) products.</translation>
+    </message>
+    <message>
+        <source>Print a report for the support: versions, folders, cycles, free space and the last entries of every log, without any secret.</source>
+        <translation>Print a report for the support: versions, folders, cycles, free space and the last entries of every log, without any secret.</translation>
+    </message>
+    <message>
+        <source>With --list or --check: JSON for scripts instead of a table.</source>
+        <translation>With --list or --check: JSON for scripts instead of a table.</translation>
+    </message>
+    <message>
+        <source>With --update, --reset or --remove-backup: tell what would be done, change nothing.</source>
+        <translation>With --update, --reset or --remove-backup: tell what would be done, change nothing.</translation>
+    </message>
+    <message>
+        <source>With --update: keep no backup of the replaced files.</source>
+        <translation>With --update: keep no backup of the replaced files.</translation>
+    </message>
+    <message>
+        <source>With --update: acknowledge that the update overwrites the installed navigation data (needed unless acknowledged in the window).</source>
+        <translation>With --update: acknowledge that the update overwrites the installed navigation data (needed unless acknowledged in the window).</translation>
+    </message>
+    <message>
+        <source>Work on the product NAME instead of the ticked ones; may be given more than once.</source>
+        <translation>Work on the product NAME instead of the ticked ones; may be given more than once.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>Name one command: --list, --check, --update, --reset, --remove-backup or --diagnostics.</source>
+        <translation>Name one command: --list, --check, --update, --reset, --remove-backup or --diagnostics.</translation>
+    </message>
+    <message>
+        <source>Name only one command, not %1.</source>
+        <translation>Name only one command, not %1.</translation>
+    </message>
+    <message>
+        <source>--%1 does not go with this command.</source>
+        <translation>--%1 does not go with this command.</translation>
+    </message>
+    <message>
+        <source>done; --check: every ticked (or named) product is up to date</source>
+        <translation>done; --check: every ticked (or named) product is up to date</translation>
+    </message>
+    <message>
+        <source>--check: an update is offered</source>
+        <translation>--check: an update is offered</translation>
+    </message>
+    <message>
+        <source>an error: the server not reached, no valid version list, a failed download or install, another Trevolan at work on the program folder</source>
+        <translation>an error: the server not reached, no valid version list, a failed download or install, another Trevolan at work on the program folder</translation>
+    </message>
+    <message>
+        <source>a usage error: an unknown option or product, a missing --accept-overwrite</source>
+        <translation>a usage error: an unknown option or product, a missing --accept-overwrite</translation>
+    </message>
+    <message>
+        <source>stopped with Ctrl-C (143: SIGTERM, 129: SIGHUP)</source>
+        <translation>stopped with Ctrl-C (143: SIGTERM, 129: SIGHUP)</translation>
+    </message>
+    <message>
+        <source>Exit codes:</source>
+        <translation>Exit codes:</translation>
+    </message>
+    <message>
+        <source>There is no product &quot;%1&quot;. &quot;trevolan --list&quot; names every product.</source>
+        <translation>There is no product &quot;%1&quot;. &quot;trevolan --list&quot; names every product.</translation>
+    </message>
+    <message>
+        <source>Asking the data server for its version list...</source>
+        <translation>Asking the data server for its version list...</translation>
+    </message>
+    <message>
+        <source>The data server&apos;s version list names no version.</source>
+        <translation>The data server&apos;s version list names no version.</translation>
+    </message>
+    <message>
+        <source>Stopping: the folder in progress is finished first...</source>
+        <translation>Stopping: the folder in progress is finished first...</translation>
+    </message>
+    <message>
+        <source>Dry run: nothing is downloaded and no file is changed.</source>
+        <translation>Dry run: nothing is downloaded and no file is changed.</translation>
+    </message>
+    <message>
+        <source>together with %1</source>
+        <translation>together with %1</translation>
+    </message>
+    <message>
+        <source>Trevolan is already working on this program folder: process %1 (%2) on %3. Try again when it has ended.</source>
+        <translation>Trevolan is already working on this program folder: process %1 (%2) on %3. Try again when it has ended.</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Data set</source>
+        <translation>Data set</translation>
+    </message>
+    <message>
+        <source>Ticked</source>
+        <translation>Ticked</translation>
+    </message>
+    <message>
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>not resolved</source>
+        <translation>not resolved</translation>
+    </message>
+    <message>
+        <source>product folder:</source>
+        <translation>product folder:</translation>
+    </message>
+    <message>
+        <source>install folder:</source>
+        <translation>install folder:</translation>
+    </message>
+    <message>
+        <source>cycle info folder:</source>
+        <translation>cycle info folder:</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Tick products in the window or name them with --product.</source>
+        <translation>Tick products in the window or name them with --product.</translation>
+    </message>
+    <message>
+        <source>Offered</source>
+        <translation>Offered</translation>
+    </message>
+    <message>
+        <source>up to date</source>
+        <translation>up to date</translation>
+    </message>
+    <message>
+        <source>update offered</source>
+        <translation>update offered</translation>
+    </message>
+    <message>
+        <source>Acknowledge it with --accept-overwrite.</source>
+        <translation>Acknowledge it with --accept-overwrite.</translation>
+    </message>
+    <message>
+        <source>Every product holds the offered cycle %1.</source>
+        <translation>Every product holds the offered cycle %1.</translation>
+    </message>
+    <message>
+        <source>The local store holds every archive of cycle %1.</source>
+        <translation>The local store holds every archive of cycle %1.</translation>
+    </message>
+    <message>
+        <source>not downloaded</source>
+        <translation>not downloaded</translation>
+    </message>
+    <message>
+        <source>The archive %1 cannot be read: %2</source>
+        <translation>The archive %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>files to write: %1, replaced: %2, backed up: %3, size: %4</source>
+        <translation>files to write: %1, replaced: %2, backed up: %3, size: %4</translation>
+    </message>
+    <message>
+        <source>would bring back cycle %1</source>
+        <translation>would bring back cycle %1</translation>
+    </message>
+    <message>
+        <source>would delete the backup of cycle %1</source>
+        <translation>would delete the backup of cycle %1</translation>
+    </message>
+    <message>
+        <source>files kept: %1, size: %2</source>
+        <translation>files kept: %1, size: %2</translation>
+    </message>
+    <message>
+        <source>Copy diagnostics</source>
+        <translation>Copy diagnostics</translation>
+    </message>
+    <message>
+        <source>Save…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>The diagnostics report is on the clipboard.</source>
+        <translation>The diagnostics report is on the clipboard.</translation>
+    </message>
+    <message>
+        <source>Save diagnostics</source>
+        <translation>Save diagnostics</translation>
+    </message>
+    <message>
+        <source>Text files</source>
+        <translation>Text files</translation>
+    </message>
+    <message>
+        <source>The diagnostics report could not be saved: %1</source>
+        <translation>The diagnostics report could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>The diagnostics report is saved in %1.</source>
+        <translation>The diagnostics report is saved in %1.</translation>
+    </message>
+    <message>
         <source>Trevolan</source>
         <translation>Trevolan</translation>
     </message>

@@ -6,7 +6,11 @@
 #include <memory>
 #include <unistd.h>
 
+#include <QDate>
+#include <QSysInfo>
+
 #include "CMyLog.h"
+#include "CProgramInfo.h"
 #include "TestProgramFolder.h"
 
 namespace {
@@ -56,11 +60,16 @@ private slots:
         log.m_strFileName = "log_test.txt";
         log.WriteString("Init", true);
 
-        const QByteArray bytes = readAll(m_pFolder->path() + "/log/log_test.txt");
-        QCOMPARE(bytes.size(), 2 + 8 + 6 + 4);
-        QVERIFY(QRegularExpression("^\r\n\\d\\d:\\d\\d:\\d\\d  --  Init$")
-                    .match(QString::fromLatin1(bytes))
-                    .hasMatch());
+        // The first entry, then the one that names the run: date, program version, operating system.
+        const QString text = QString::fromLatin1(readAll(m_pFolder->path() + "/log/log_test.txt"));
+        const QRegularExpressionMatch match =
+            QRegularExpression("^\r\n\\d\\d:\\d\\d:\\d\\d  --  Init\r\n\\d\\d:\\d\\d:\\d\\d  --  (.*)$")
+                .match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        QCOMPARE(match.captured(1), QDate::currentDate().toString(Qt::ISODate) + "  Trevolan " +
+                                        CProgramInfo::BuildVersion() + "  " + QSysInfo::prettyProductName() +
+                                        ", " + QSysInfo::kernelType() + " " + QSysInfo::kernelVersion() +
+                                        ", " + QSysInfo::currentCpuArchitecture());
     }
 
     void newFileReplacesOldRun()
@@ -71,8 +80,9 @@ private slots:
         log.WriteString("more");
         log.WriteString("Init", true);
         const QString text = QString::fromLatin1(readAll(m_pFolder->path() + "/log/log_test.txt"));
-        QVERIFY(text.endsWith("Init"));
-        QCOMPARE(text.count(kEntry), 1);
+        QVERIFY(text.contains("  --  Init\r\n"));
+        QVERIFY(!text.contains("first run"));
+        QCOMPARE(text.count(kEntry), 2);
     }
 
     void textIsLatin1WithQuestionMarks_data()
@@ -133,7 +143,51 @@ private slots:
         first.WriteString("three");
         const QStringList entries = QString::fromLatin1(readAll(m_pFolder->path() + "/log/shared.txt"))
                                         .split(kEntry, Qt::SkipEmptyParts);
-        QCOMPARE(entries, QStringList({"Init", "two", "three"}));
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries.at(0), QString("Init"));
+        QCOMPARE(entries.mid(2), QStringList({"two", "three"}));
+    }
+
+    // One generation of the previous start's logs: the older one goes, other files stay.
+    void previousStartKeptInPreviousFolder()
+    {
+        const QString logs = m_pFolder->path() + "/log";
+        QVERIFY(m_pFolder->write("log/previous/log_a.txt", "start before last"));
+        QVERIFY(m_pFolder->write("log/previous/log_gone.txt", "start before last"));
+        QVERIFY(m_pFolder->write("log/log_a.txt", "last start"));
+        QVERIFY(m_pFolder->write("log/notes.md", "not a log"));
+        CMyLog::KeepPreviousLogs();
+        QCOMPARE(readAll(logs + "/previous/log_a.txt"), QByteArray("last start"));
+        QVERIFY(!QFile::exists(logs + "/previous/log_gone.txt"));
+        QVERIFY(!QFile::exists(logs + "/log_a.txt"));
+        QVERIFY(QFile::exists(logs + "/notes.md"));
+
+        CMyLog log;
+        log.m_strFileName = "log_a.txt";
+        log.WriteString("Init", true);
+        QCOMPARE(readAll(logs + "/previous/log_a.txt"), QByteArray("last start"));
+    }
+
+    void suspendedLogsTouchNoFile()
+    {
+        CMyLog::SetSuspended(true);
+        CMyLog log;
+        log.m_strFileName = "log_test.txt";
+        log.WriteString("Init", true);
+        log.WriteString("more");
+        CMyLog::SetSuspended(false);
+        QVERIFY(!QDir(m_pFolder->path() + "/log").exists());
+    }
+
+    void lastEntriesKeepTimesAndLineBreaks()
+    {
+        QVERIFY(m_pFolder->write("log/log_test.txt", "\r\n10:00:00  --  one\r\n10:00:01  --  two\nlines"
+                                                     "\r\n10:00:02  --  three"));
+        const QString path = m_pFolder->path() + "/log/log_test.txt";
+        QCOMPARE(CMyLog::LastEntries(path, 2),
+                 QStringList({"10:00:01  --  two\nlines", "10:00:02  --  three"}));
+        QCOMPARE(CMyLog::LastEntries(path, 200).size(), 3);
+        QVERIFY(CMyLog::LastEntries(path + ".missing", 200).isEmpty());
     }
 
 private:

@@ -134,7 +134,12 @@ void tst_DSVersionNotify::requestAsReceived()
     QVERIFY(m_pServer->requests().at(1).baBody.endsWith("&sNews=0"));
     QCOMPARE(m_pServer->subscriptions().value(email, true), false);
     QVERIFY(!m_pEngine->m_bEmailNotification);
-    QVERIFY(!m_pFolder->read("log/log_dsupdate.txt").contains("Pa55w0rd"));
+    const QByteArray log = m_pFolder->read("log/log_dsupdate.txt");
+    QVERIFY(!log.contains("Pa55w0rd"));
+    // The address is written masked, and what the box told the user is there too.
+    QVERIFY2(!log.contains(email.toUtf8()) && log.contains("news=0 " + email.left(1).toUtf8() + "***@"),
+             log.constData());
+    QVERIFY(log.contains(("#SHOWN " + boxes.at(0).text).toLatin1()));
 }
 
 void tst_DSVersionNotify::reply_data()

@@ -1,8 +1,10 @@
 // The help dialog: the licence in the current language with English as fallback, the manual opened
 // through the system's opener (a substitute first on PATH records its arguments), the configured
 // texts and links, and the two fold-outs.
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QtTest>
@@ -11,12 +13,14 @@
 
 #include "Application.h"
 #include "CDialogRunner.h"
+#include "CFileChooser.h"
 #include "CMessageBox.h"
 #include "CkvHelpButton.h"
 #include "CSystemOpener.h"
 #include "DlgHelp.h"
 #include "KvDefaultLabel.h"
 #include "KvLinkLabel.h"
+#include "KvMessageLabel.h"
 #include "KvPushButton.h"
 #include "ProgramLoop.h"
 #include "WidgetTestSupport.h"
@@ -57,6 +61,7 @@ private slots:
     void foldOutsGrowAndShrinkTheDialog();
     void shippedDokFolder();
     void helpButtonOpensTheDialog();
+    void diagnosticsGoToTheClipboardAndToAFile();
 
 private:
     // A program folder whose path holds a blank and a double quote.
@@ -284,6 +289,52 @@ void TestDlgHelp::helpButtonOpensTheDialog()
     button.clickedSlot();
     CDialogRunner::SetHandler(nullptr);
     QCOMPARE(ran, QStringList({QString::fromUtf8("DlgHelp: Über Trevolan")}));
+}
+
+void TestDlgHelp::diagnosticsGoToTheClipboardAndToAFile()
+{
+    switchLanguage("de_DE");
+    auto dialog = newDialog();
+    CMessageBox::TakeRecords(); // this folder has no licence text
+    QCOMPARE(dialog->m_pCopyDiagnosticsButton->text(), QString("Diagnose kopieren"));
+    QCOMPARE(dialog->m_pSaveDiagnosticsButton->text(), QString::fromUtf8("Speichern\u2026"));
+    switchLanguage("en_US");
+    QCOMPARE(dialog->m_pCopyDiagnosticsButton->text(), QString("Copy diagnostics"));
+    QVERIFY(!dialog->m_pDiagnosticsLabel->isVisibleTo(dialog.get()));
+
+    QTest::mouseClick(dialog->m_pCopyDiagnosticsButton, Qt::LeftButton);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.startsWith("Trevolan diagnostics report") &&
+                 copied.contains("Program folder: " + programPath()),
+             qPrintable(copied));
+    QCOMPARE(dialog->m_pDiagnosticsLabel->text(), QString("The diagnostics report is on the clipboard."));
+    QVERIFY(dialog->m_pDiagnosticsLabel->isVisibleTo(dialog.get()));
+
+    QString answer = m_pDir->filePath("report.txt");
+    QString caption;
+    CFileChooser::SetHook([&](CFileChooser::EMode mode, const QString& title, const QString& start) {
+        caption = title;
+        return mode == CFileChooser::ModeSave && start.endsWith(".txt") ? answer : QString();
+    });
+    QTest::mouseClick(dialog->m_pSaveDiagnosticsButton, Qt::LeftButton);
+    QCOMPARE(caption, QString("Save diagnostics"));
+    QVERIFY(readFile(answer).startsWith("Trevolan diagnostics report"));
+    QCOMPARE(dialog->m_pDiagnosticsLabel->text(), "The diagnostics report is saved in " + answer + ".");
+
+    // A folder that is not there: the reason is shown, nothing is written.
+    answer = m_pDir->filePath("missing/report.txt");
+    QTest::mouseClick(dialog->m_pSaveDiagnosticsButton, Qt::LeftButton);
+    QVERIFY2(dialog->m_pDiagnosticsLabel->text().startsWith("The diagnostics report could not be saved: "),
+             qPrintable(dialog->m_pDiagnosticsLabel->text()));
+    QVERIFY(!QFile::exists(answer));
+
+    // Cancelled: the last outcome stays.
+    const QString shown = dialog->m_pDiagnosticsLabel->text();
+    answer.clear();
+    QTest::mouseClick(dialog->m_pSaveDiagnosticsButton, Qt::LeftButton);
+    QCOMPARE(dialog->m_pDiagnosticsLabel->text(), shown);
+    CFileChooser::SetHook(nullptr);
+    QVERIFY(CMessageBox::TakeRecords().isEmpty());
 }
 
 QTEST_MAIN(TestDlgHelp)
