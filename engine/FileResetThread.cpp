@@ -1,8 +1,8 @@
 #include "FileResetThread.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
+#include "CDirListing.h"
 #include "CFileMove.h"
 
 FileResetThread::FileResetThread(QObject* parent) : CBackupFolderThread("log_freset.txt", parent) {}
@@ -27,7 +27,7 @@ bool FileResetThread::ResetProductFiles()
     const bool ok = WalkInstallTargets();
     if (!m_FailedFiles.isEmpty())
         m_Log.WriteString("!!ERROR " + QString::number(m_FailedFiles.size()) + " file(s) not moved back");
-    m_bSuccess = ok && m_FailedFiles.isEmpty();
+    m_bSuccess = ok && m_Problems.isEmpty();
     return m_bSuccess;
 }
 
@@ -44,32 +44,47 @@ void FileResetThread::resetFolder(const QString& backupFolder, const QString& fo
 
 void FileResetThread::ProcessBackupFolder(const QString& backup, const QString& folder)
 {
+    // Incomplete copies that an interrupted install or reset left behind are nobody's files.
+    CFileMove::RemoveLeftoverTemporaries(folder);
+    CFileMove::RemoveLeftoverTemporaries(backup);
     if (!RestoreFiles(backup, folder)) {
         m_Log.WriteString("!!ERROR backup folder kept: " + backup);
         return;
     }
-    if (!removeDir(backup))
-        m_Log.WriteString("!!WARNING backup folder not deleted completely: " + backup);
+    QString reason, failedEntry;
+    if (!CFileMove::RemoveFolder(backup, &reason, &failedEntry))
+        m_Log.WriteString("!!WARNING backup folder not deleted completely: " + backup + " - " + reason + " (" +
+                          failedEntry + ")");
 }
 
 bool FileResetThread::RestoreFiles(const QString& backup, const QString& folder)
 {
     // Files and links (a link the install replaced was backed up as the link); folders such as the
     // version marker stay behind and go with the backup folder.
+    QVector<CDirListing::Entry> entries;
+    QString error;
+    if (!CDirListing::List(backup, &entries, &error)) {
+        RecordProblem(error, backup);
+        return false;
+    }
     bool allBack = true;
-    const QFileInfoList entries =
-        QDir(backup).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
+    for (const CDirListing::Entry& entry : qAsConst(entries)) {
+        if (entry.eType == CDirListing::TypeFolder)
             continue;
-        const QString target = folder + "/" + entry.fileName();
+        if (!entry.bDecodable) {
+            allBack = false;
+            RecordProblem(QT_TRANSLATE_NOOP("TrevolanMainWindow", "the name is not valid UTF-8"),
+                          CDirListing::Printable(QFile::encodeName(backup) + '/' + entry.name));
+            continue;
+        }
+        const QString target = folder + "/" + entry.strName;
         // One rename: whatever the install put there is replaced in one step; a folder refuses it.
-        QString error;
-        if (CFileMove::PlaceFile(entry.filePath(), target, &error))
+        if (CFileMove::PlaceFile(backup + "/" + entry.strName, target, &error))
             continue;
         allBack = false;
         m_FailedFiles << target;
-        m_Log.WriteString("!!ERROR cannot move back " + entry.filePath() + " to " + target + " - " + error);
+        RecordProblem(error, target);
+        m_Log.WriteString("!!ERROR cannot move back " + backup + "/" + entry.strName + " to " + target);
     }
     return allBack;
 }

@@ -19,7 +19,8 @@ public:
     ~FileResetThread() override;
 
     // Resets every install target; the result (also in m_bSuccess) is false when the last target was
-    // not resolved or when any backed-up file could not move back.
+    // not resolved, when any backed-up file could not move back or when a backup folder could not be
+    // handled (m_Problems names them).
     bool ResetProductFiles();
     // Resets one resolved install target; always true.
     bool ResetProductFilesSub(const QString& realPath);

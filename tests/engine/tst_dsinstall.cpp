@@ -314,7 +314,7 @@ void TestDSInstall::stopWhileUnpacking()
     QVERIFY(fx.makeArchive("XP11", "1802"));
     QVERIFY(fx.makeArchive("XP11B", "1802"));
     // An unzip that unpacks into the folder and then hangs until it is stopped.
-    fx.substituteUnzip("#!/bin/sh\n$REAL \"$@\" >/dev/null\nexec sleep 60\n");
+    fx.substituteUnzip("#!/bin/sh\n[ \"$1\" = -Zt ] && exec $REAL \"$@\"\n$REAL \"$@\" >/dev/null\nexec sleep 60\n");
 
     CDSVersion& ds = fx.engine();
     QSignalSpy ready(&ds, &CDSVersion::SignalInstallReady);
@@ -420,16 +420,18 @@ void TestDSInstall::fileCannotReplaceTarget_data()
 {
     QTest::addColumn<QString>("blocker");
     QTest::addColumn<bool>("blockerIsFolder");
+    QTest::addColumn<QString>("reason");
 
     // A folder where the data set has a file, and a file where it has a folder.
-    QTest::newRow("folder in the way of a file") << "earth_nav.dat" << true;
-    QTest::newRow("file in the way of a folder") << "CIFP" << false;
+    QTest::newRow("folder in the way of a file") << "earth_nav.dat" << true << "a folder of that name is in the way";
+    QTest::newRow("file in the way of a folder") << "CIFP" << false << "a file of that name is in the way";
 }
 
 void TestDSInstall::fileCannotReplaceTarget()
 {
     QFETCH(QString, blocker);
     QFETCH(bool, blockerIsFolder);
+    QFETCH(QString, reason);
 
     DSFlowFixture fx;
     QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
@@ -446,8 +448,8 @@ void TestDSInstall::fileCannotReplaceTarget()
     QVERIFY(fx.makeArchive("XP11", "1802"));
 
     QVERIFY(fx.runInstall());
-    // Some files were put in place, but not all: the product failed.
-    QCOMPARE(fx.result(), errorLine("Install failed A"));
+    // Some files were put in place, but not all: the product failed, its line names what stayed.
+    QCOMPARE(fx.result(), errorLine("Install failed A - " + reason + " (" + target + "/" + blocker + ")"));
     QCOMPARE(product->m_eInstallState, ProdStateInstallError);
     QCOMPARE(readFile(target + "/earth_fix.dat"), QByteArray("fix 1802"));
     QCOMPARE(readFile(target + "/" + kBackup + "/earth_fix.dat"), QByteArray("fix old"));

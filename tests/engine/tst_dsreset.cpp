@@ -159,7 +159,8 @@ void TestDSReset::fileCannotMoveBack()
     QVERIFY(writeFile(target + "/earth_nav.dat/mine.txt", "the user's folder"));
 
     QVERIFY(fx.runReset());
-    QCOMPARE(fx.result(), errorLine("Reset failed A"));
+    QCOMPARE(fx.result(),
+             errorLine("Reset failed A - a folder of that name is in the way (" + target + "/earth_nav.dat)"));
     QCOMPARE(product->m_eInstallState, ProdStateInstallError);
     // The file that could not move back is kept in its backup folder; the others are back.
     QCOMPARE(readFile(target + "/" + kBackup + "/earth_nav.dat"), QByteArray("nav old"));

@@ -357,13 +357,14 @@ void TestFileCopyThread::fileThatCannotBePlaced_data()
     QTest::addColumn<QStringList>("failed");
     QTest::addColumn<QStringList>("contents");
 
+    // The new cycle file stays out when another file failed: the install must not look complete.
     QTest::newRow("a folder where a file goes, with backup")
-        << "folder" << true << QStringList{"earth_nav.dat"}
+        << "folder" << true << QStringList{"cycle_info.txt", "earth_nav.dat"}
         << QStringList{"earth_nav.dat/inner.txt=inner", "earth_fix.dat=fix new",
                        kBackup + "/earth_fix.dat=fix old", "CIFP/KJFK.dat=kjfk new",
                        "CIFP/" + kBackup + "/KJFK.dat=kjfk old"};
     QTest::newRow("a folder where a file goes, without backup")
-        << "folder" << false << QStringList{"earth_nav.dat"}
+        << "folder" << false << QStringList{"cycle_info.txt", "earth_nav.dat"}
         << QStringList{"earth_nav.dat/inner.txt=inner", "earth_fix.dat=fix new", "CIFP/KJFK.dat=kjfk new"};
     QTest::newRow("the backup folder's name taken by a file")
         << "backupfile" << true << QStringList{"cycle_info.txt", "earth_fix.dat", "earth_nav.dat"}
@@ -372,8 +373,9 @@ void TestFileCopyThread::fileThatCannotBePlaced_data()
                        "CIFP/KJFK.dat=kjfk new",  "CIFP/" + kBackup + "/KJFK.dat=kjfk old",
                        "CIFP/EDDF.dat=eddf new"};
     QTest::newRow("a file where a folder goes")
-        << "cifpfile" << true << QStringList{"CIFP"}
-        << QStringList{"CIFP=a file", "earth_nav.dat=nav new", kBackup + "/earth_nav.dat=nav old"};
+        << "cifpfile" << true << QStringList{"CIFP", "cycle_info.txt"}
+        << QStringList{"CIFP=a file", "earth_nav.dat=nav new", kBackup + "/earth_nav.dat=nav old",
+                       "cycle_info.txt=" + QString(cycleFile("2401", "3"))};
 }
 
 void TestFileCopyThread::fileThatCannotBePlaced()
@@ -502,16 +504,23 @@ void TestFileCopyThread::stopTakesEffectBeforeNextFolder()
     QVERIFY(runWorker(worker));
     disconnect(stopper);
 
-    // The first folder was finished, no other was entered.
-    QCOMPARE(tree(m_strTarget),
-             (QStringList{"root0.dat", "root1.dat", "root2.dat", "root3.dat", "root4.dat"}));
+    // The first folder was finished, no other was entered; the backup folder keeps the mark of the
+    // unfinished install.
+    QStringList installed;
+    for (const QString& entry : tree(m_strTarget))
+        if (!entry.startsWith(kBackup))
+            installed << entry;
+    QCOMPARE(installed, (QStringList{"root0.dat", "root1.dat", "root2.dat", "root3.dat", "root4.dat"}));
+    QVERIFY(FileCopyThread::HasUnfinishedInstall(product));
     QCOMPARE(worker.m_nBytesWritten, quint64(5));
     QCOMPARE(byteSize(m_strSrc), quint64(folders * filesPerFolder * 4));
 
-    // The same worker runs the rest afterwards.
+    // The same worker runs the rest afterwards, and the install is complete.
     worker.Init(&product, m_strSrc, true);
+    QVERIFY(worker.m_bResume);
     QVERIFY(runWorker(worker));
     QVERIFY(worker.Succeeded());
+    QVERIFY(!FileCopyThread::HasUnfinishedInstall(product));
     QCOMPARE(tree(m_strTarget).size(), 5 + folders * (1 + filesPerFolder));
 }
 
@@ -573,11 +582,12 @@ void TestFileCopyThread::movesAcrossFilesystems()
         verifyContents(m_strTarget,
                        {kBackup + "/earth_nav.dat=nav old", "CIFP/" + kBackup + "/KJFK.dat=kjfk old"});
     if (folderInTheWay) {
-        // The folder and the unpacked file stay as they were; no copy was left behind.
-        QCOMPARE(relativeTo(m_strTarget, worker.m_FailedFiles), QStringList{"big.dat"});
+        // The folder and the unpacked file stay as they were, and so does the new cycle file, held
+        // back; no copy was left behind.
+        QCOMPARE(relativeTo(m_strTarget, worker.m_FailedFiles), (QStringList{"big.dat", "cycle_info.txt"}));
         QCOMPARE(readFile(m_strTarget + "/big.dat/inner.txt"), QByteArray("inner"));
         QCOMPARE(readFile(src + "/big.dat"), big);
-        QCOMPARE(byteSize(src), quint64(big.size()));
+        QCOMPARE(byteSize(src), quint64(big.size() + cycleFile("2402", "1").size()));
     } else {
         QCOMPARE(readFile(m_strTarget + "/big.dat"), big);
         QCOMPARE(byteSize(src), quint64(0));
