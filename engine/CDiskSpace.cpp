@@ -41,8 +41,19 @@ QString CDiskSpace::MissingSpace(qint64 neededBytes, const QStringList& folders)
 
 QString CDiskSpace::FormatSize(qint64 bytes)
 {
-    // Traditional units: powers of 1024 with the names everyone reads (KB, MB, GB).
-    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    // Powers of 1024 with the names everyone reads; one decimal below a hundred units.
+    static const char* const units[] = {"KB", "MB", "GB", "TB"};
+    if (bytes < 1024)
+        return QString::number(bytes) + " bytes";
+    double value = double(bytes) / 1024;
+    int unit = 0;
+    while (value >= 1024 && unit < 3) {
+        value /= 1024;
+        ++unit;
+    }
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', value < 100 ? 1 : 0) + " " + units[unit];
 }
 
 QString CDiskSpace::ExistingFolder(const QString& folder)

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "CDSVersion.h"
+#include "CFileMove.h"
 #include "CMessageBox.h"
 #include "CProduct.h"
 #include "DSFlowFixture.h"
@@ -67,6 +68,7 @@ private slots:
     void fileCannotReplaceTarget_data();
     void fileCannotReplaceTarget();
     void symlinksInArchiveStayOut();
+    void nameNotValidUtf8();
     void twoProductsOfOneGroup();
     void singleProduct();
 };
@@ -488,6 +490,28 @@ void TestDSInstall::symlinksInArchiveStayOut()
                                                       "cycle_info.txt", "earth_fix.dat", "earth_nav.dat"}));
     QCOMPARE(fixture::tree(outside), QStringList({"secret.txt"}));
     QCOMPARE(readFile(outside + "/secret.txt"), QByteArray("outside"));
+}
+
+void TestDSInstall::nameNotValidUtf8()
+{
+    DSFlowFixture fx;
+    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    CProduct* product = fx.addProduct("A");
+    fx.rebuildGroups();
+    const QString target = fx.target();
+    fx.layOldTarget(target);
+    const QString source = fx.layDataset("XP11", "1802");
+    QVERIFY(fixture::writeRawFile(QFile::encodeName(source + "/CIFP/") + fixture::kNotUtf8Name, "raw"));
+    QVERIFY(fx.packDataset(source, "XP11", "1802"));
+
+    QVERIFY(fx.runInstall());
+    // Never a success with a file missing: the product fails, and its line names the entry.
+    const QString expected = errorLine("Install failed A - the name is not valid UTF-8 (" + target + "/CIFP/bad\\x");
+    QVERIFY2(fx.result().startsWith(expected.left(expected.size() - 2)), qPrintable(fx.result()));
+    QCOMPARE(product->m_eInstallState, ProdStateInstallError);
+    QCOMPARE(product->GetCycleVersion(), QString("1801"));
+    // The temporary folder goes, whatever bytes its names hold.
+    QVERIFY(!CFileMove::Exists(fx.tempDir()));
 }
 
 void TestDSInstall::twoProductsOfOneGroup()

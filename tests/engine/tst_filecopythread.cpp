@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "CProduct.h"
 #include "FileCopyThread.h"
+#include "FileResetThread.h"
 #include "FileWorkerFixture.h"
 
 using namespace fixture;
@@ -79,6 +80,7 @@ private slots:
     void linkedSubPathIsNotFollowed();
     void stopTakesEffectBeforeNextFolder();
     void stopRightAfterStartIsKept();
+    void leftoverCopiesAreRemoved();
     void movesAcrossFilesystems_data();
     void movesAcrossFilesystems();
 };
@@ -309,6 +311,9 @@ void TestFileCopyThread::flightFactorSecondDatabase()
     QVERIFY(worker.Succeeded());
     QCOMPARE(QString::fromLatin1(readFile(m_strTarget + "/nav1.db")), QString("nav1 new"));
     QCOMPARE(QString::fromLatin1(readFile(m_strTarget + "/nav2.db")), nav2);
+    // The aircraft's own nav2.db is kept in the backup before the copy replaces it.
+    if (nav2 != "nav2 old")
+        QCOMPARE(readFile(m_strTarget + "/" + kBackup + "/nav2.db"), QByteArray("nav2 old"));
     QVERIFY(!treeMentions(tree(m_strTarget), ".tvl_move_"));
 }
 
@@ -541,6 +546,35 @@ void TestFileCopyThread::stopRightAfterStartIsKept()
     QVERIFY(worker.wait(30000));
     const QStringList installed = tree(m_strTarget);
     QVERIFY2(installed.isEmpty() || installed == QStringList{"root.dat"}, qPrintable(installed.join(", ")));
+}
+
+void TestFileCopyThread::leftoverCopiesAreRemoved()
+{
+    // What a copy between filesystems leaves when the program is killed before its rename.
+    layOldTarget(m_strTarget);
+    writeFile(m_strTarget + "/.tvl_move_Ab12Cd", "half a copy");
+    writeFile(m_strTarget + "/CIFP/.tvl_move_XYZ123", "half a copy");
+    writeFile(m_strTarget + "/.tvl_move_notes.txt", "the user's own, not a copy of ours");
+    layDataset(m_strSrc, "2402", "A");
+    CProduct product("Kestrova 737");
+    setUpProduct(product, m_strTarget);
+
+    FileCopyThread installer;
+    installer.Init(&product, m_strSrc, true);
+    QVERIFY(runWorker(installer));
+    QVERIFY(installer.Succeeded());
+    QVERIFY(!QFile::exists(m_strTarget + "/.tvl_move_Ab12Cd"));
+    QVERIFY(!QFile::exists(m_strTarget + "/CIFP/.tvl_move_XYZ123"));
+    QCOMPARE(readFile(m_strTarget + "/.tvl_move_notes.txt"), QByteArray("the user's own, not a copy of ours"));
+
+    // One left in a backup folder (by the copy of the cycle file) never comes back with a reset.
+    writeFile(m_strTarget + "/" + kBackup + "/.tvl_move_Qw34Er", "half a copy");
+    FileResetThread reset;
+    reset.Init(&product);
+    QVERIFY(runWorker(reset));
+    QVERIFY(reset.m_bSuccess);
+    QVERIFY(!treeMentions(tree(m_strTarget), ".tvl_move_Qw34Er"));
+    QCOMPARE(readFile(m_strTarget + "/earth_nav.dat"), QByteArray("nav old"));
 }
 
 void TestFileCopyThread::movesAcrossFilesystems_data()
