@@ -1,5 +1,6 @@
 #include "CFileMove.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,9 @@
 
 namespace {
 const qint64 kCopyChunk = 1024 * 1024;
-const QString kFolderInTheWay = QStringLiteral("a folder of that name is in the way");
-const QString kTargetExists = QStringLiteral("the target already exists");
+// Reasons a product's failure line may show (translated there).
+const char* const kFolderInTheWay = QT_TRANSLATE_NOOP("TrevolanMainWindow", "a folder of that name is in the way");
+const char* const kTargetExists = QT_TRANSLATE_NOOP("TrevolanMainWindow", "the target already exists");
 
 QString systemError(int errorNumber)
 {

@@ -31,8 +31,8 @@ const char* const kNoBackupFolder =
 const char* const kFolderIsLink = QT_TRANSLATE_NOOP("TrevolanMainWindow", "a symbolic link, not entered");
 const char* const kFileInTheWay = QT_TRANSLATE_NOOP("TrevolanMainWindow", "a file of that name is in the way");
 const char* const kNameNotUtf8 = QT_TRANSLATE_NOOP("TrevolanMainWindow", "the name is not valid UTF-8");
-const char* const kCycleHeldBack =
-    QT_TRANSLATE_NOOP("TrevolanMainWindow", "not put in place, the install is incomplete");
+// Logged only.
+const char* const kCycleHeldBack = "not put in place, the install is incomplete";
 const char* const kInterrupted = QT_TRANSLATE_NOOP("TrevolanMainWindow", "the install was interrupted");
 
 // A cycle or revision text becomes part of a folder name; it must stay one name.

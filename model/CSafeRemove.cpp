@@ -1,5 +1,6 @@
 #include "CSafeRemove.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ bool CSafeRemove::RemoveRecursively(const QString& path, QString* reason, QStrin
     reason->clear();
     *failedEntry = path;
     if (IsProtectedPath(path)) {
-        *reason = "a protected folder is never deleted";
+        *reason = QT_TRANSLATE_NOOP("TrevolanMainWindow", "a protected folder is never deleted");
         return false;
     }
     const QFileInfo info(path);
@@ -65,7 +66,7 @@ bool CSafeRemove::RemoveRecursively(const QString& path, QString* reason, QStrin
     if (info.isSymLink() || !info.isDir()) {
         // A file or a link goes by itself; like a folder removal on a file, the result is false.
         RemoveOne(bytes, false, reason, failedEntry);
-        *reason = "not a folder";
+        *reason = QT_TRANSLATE_NOOP("TrevolanMainWindow", "not a folder");
         *failedEntry = path;
         return false;
     }

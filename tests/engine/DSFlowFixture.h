@@ -150,6 +150,29 @@ public:
         return runInstall() && m_pEngine->m_nResultErrors == 0;
     }
 
+    // The layout of the walk tests of reset and remove backup: the old data with a deeper folder
+    // CIFP/Deep, installed over with backup (a backup folder in the target, in CIFP and in
+    // CIFP/Deep); then, as `change` says, the user deleted the middle one ("middle backup deleted")
+    // or replaced it by a link to a copy in the folder "outside" ("middle backup is a link").
+    // True when the install wrote no error.
+    bool installWithChangedBackups(const QString& change)
+    {
+        const QString folder = target();
+        layOldTarget(folder);
+        fixture::writeFile(folder + "/CIFP/Deep/x.dat", "x old");
+        const QString source = layDataset("XP11", "1802");
+        fixture::writeFile(source + "/CIFP/Deep/x.dat", "x 1802");
+        if (!packDataset(source, "XP11", "1802") || !runInstall() || m_pEngine->m_nResultErrors != 0)
+            return false;
+        const QString middle = folder + "/CIFP/" + fixture::kBackup;
+        if (change == "middle backup deleted")
+            return QDir(middle).removeRecursively();
+        if (change == "middle backup is a link")
+            return QDir().mkpath(filePath("outside")) && QDir().rename(middle, filePath("outside/backup")) &&
+                   QFile::link(filePath("outside/backup"), middle);
+        return true;
+    }
+
     // Groups the products as the update list preparation does.
     void rebuildGroups() { m_Groups.Rebuild(m_Products, false); }
 
