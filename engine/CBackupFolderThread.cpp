@@ -6,6 +6,7 @@
 
 #include "CDirListing.h"
 #include "CFileMove.h"
+#include "CInstallMark.h"
 #include "CProduct.h"
 
 CBackupFolderThread::CBackupFolderThread(const QString& logFileName, QObject* parent) : QThread(parent)
@@ -29,7 +30,7 @@ void CBackupFolderThread::Init(CProduct* product)
 {
     m_bSuccess = false;
     m_pProduct = product;
-    m_strBackupDirName = "TVL_" + product->m_strDataset + "_back";
+    m_strBackupDirName = CInstallMark::BackupFolderName(*product);
     m_Problems.clear();
     ClearResults();
     // Cleared here rather than in run(): a stop asked right after start() must not be lost.

@@ -1,6 +1,5 @@
 #include "FileCopyThread.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,13 +10,13 @@
 
 #include "CDirListing.h"
 #include "CFileMove.h"
+#include "CInstallMark.h"
 #include "CProduct.h"
 
 namespace {
 const QString kFlightFactorA320 = QStringLiteral("FlightFactor A320");
 const QString kCycleFileName = QStringLiteral("cycle_info.txt");
 const QString kVersionMarkerPrefix = QStringLiteral("_V_");
-const QString kRunMarkPrefix = QStringLiteral("_INSTALL_RUNNING_");
 
 // Fault injection for the interruption tests: the run is cut off right after this many moves, by
 // stopping at once as if the program had died there, or with "kill" in the second variable by
@@ -41,38 +40,6 @@ QString asFolderNamePart(QString text)
     return text.replace('/', '_').replace('\\', '_');
 }
 
-QString backupFolderName(const CProduct& product)
-{
-    return "TVL_" + product.m_strDataset + "_back";
-}
-
-// The run mark inside the backup folder `backup`, or empty when it has none.
-QString findRunMark(const QString& backup)
-{
-    QVector<CDirListing::Entry> entries;
-    QString error;
-    if (!CFileMove::IsRealDir(backup) || !CDirListing::List(backup, &entries, &error))
-        return QString();
-    for (const CDirListing::Entry& entry : qAsConst(entries)) {
-        if (entry.eType == CDirListing::TypeFolder && entry.bDecodable && entry.strName.startsWith(kRunMarkPrefix))
-            return entry.strName;
-    }
-    return QString();
-}
-
-// The mark of an unfinished install in the backup folders of the product's install targets.
-QString findProductRunMark(const CProduct& product)
-{
-    for (const CInstallPath& target : product.m_InstallPaths) {
-        if (target.m_strRealPath.isEmpty())
-            continue;
-        const QString mark = findRunMark(target.m_strRealPath + "/" + backupFolderName(product));
-        if (!mark.isEmpty())
-            return mark;
-    }
-    return QString();
-}
-
 bool isSameFolder(const QString& left, const QString& right)
 {
     return QDir::cleanPath(left) == QDir::cleanPath(right);
@@ -93,7 +60,7 @@ FileCopyThread::~FileCopyThread()
 
 bool FileCopyThread::HasUnfinishedInstall(const CProduct& product)
 {
-    return !findProductRunMark(product).isEmpty();
+    return !CInstallMark::FindForProduct(product).isEmpty();
 }
 
 void FileCopyThread::Init(CProduct* product, const QString& sourcePath, bool createBackup)
@@ -116,7 +83,7 @@ void FileCopyThread::Init(CProduct* product, const QString& sourcePath, bool cre
     m_HeldBackCycleFile = CHeldBackFile();
     // Cleared here rather than in run(): a stop asked right after start() must not be lost.
     m_bTerminated = false;
-    m_strBackupDirName = backupFolderName(*product);
+    m_strBackupDirName = CInstallMark::BackupFolderName(*product);
 
     QString cycle = product->GetCycleVersion();
     QString revision = product->m_strRevision;
@@ -127,7 +94,7 @@ void FileCopyThread::Init(CProduct* product, const QString& sourcePath, bool cre
 
     m_bCreateBackup = createBackup;
     m_strSourcePath = sourcePath;
-    m_strRunMark = createBackup ? findProductRunMark(*product) : QString();
+    m_strRunMark = createBackup ? CInstallMark::FindForProduct(*product) : QString();
     m_bResume = !m_strRunMark.isEmpty();
     if (m_bResume) {
         // The backup records the version that the unfinished install replaced.
@@ -137,7 +104,7 @@ void FileCopyThread::Init(CProduct* product, const QString& sourcePath, bool cre
             revision = product->m_strBackRevision;
         }
     } else if (createBackup) {
-        m_strRunMark = kRunMarkPrefix + QDateTime::currentDateTimeUtc().toString("yyyyMMdd'T'HHmmsszzz");
+        m_strRunMark = CInstallMark::NewMark();
     }
     if (cycle.isEmpty())
         cycle = "unknown";
@@ -333,7 +300,7 @@ QString FileCopyThread::GetBackupDirPath(const QString& dir)
     const QString backup = QDir::cleanPath(dir + "/" + m_strBackupDirName);
     if (m_PreparedBackups.contains(backup))
         return backup;
-    if (m_bResume && CFileMove::IsRealDir(backup) && CFileMove::IsRealDir(backup + "/" + m_strRunMark)) {
+    if (m_bResume && CInstallMark::IsMarked(backup, m_strRunMark)) {
         // The backup of the unfinished install this run continues: its originals stay.
         m_PreparedBackups.insert(backup, false);
         CFileMove::RemoveLeftoverTemporaries(backup);
@@ -399,7 +366,7 @@ bool FileCopyThread::PrepareDestination(const QString& folder, const QString& ro
 bool FileCopyThread::IsBackupFolderReady(const QString& backup)
 {
     // The run's mark is made last, so a backup folder that has it is complete.
-    if (CFileMove::IsRealDir(backup) && CFileMove::IsRealDir(backup + "/" + m_strRunMark))
+    if (CInstallMark::IsMarked(backup, m_strRunMark))
         return true;
     m_Log.WriteString("!!ERROR backup folder cannot be made: " + backup);
     return false;
@@ -556,7 +523,7 @@ bool FileCopyThread::HoldsOnlyMarkers(const QString& backup) const
         return false;
     for (const CDirListing::Entry& entry : qAsConst(entries)) {
         const bool marker = entry.eType == CDirListing::TypeFolder && entry.bDecodable &&
-                            (entry.strName.startsWith(kVersionMarkerPrefix) || entry.strName.startsWith(kRunMarkPrefix));
+                            (entry.strName.startsWith(kVersionMarkerPrefix) || CInstallMark::IsMarkName(entry.strName));
         if (!marker)
             return false;
     }

@@ -4,6 +4,7 @@
 
 #include "CDirListing.h"
 #include "CFileMove.h"
+#include "CInstallMark.h"
 
 FileResetThread::FileResetThread(QObject* parent) : CBackupFolderThread("log_freset.txt", parent) {}
 
@@ -20,6 +21,7 @@ void FileResetThread::ProcessProduct()
 void FileResetThread::ClearResults()
 {
     m_FailedFiles.clear();
+    m_strUnfinishedMark = CInstallMark::FindForProduct(*m_pProduct);
 }
 
 bool FileResetThread::ResetProductFiles()
@@ -47,11 +49,19 @@ void FileResetThread::ProcessBackupFolder(const QString& backup, const QString& 
     // Incomplete copies that an interrupted install or reset left behind are nobody's files.
     CFileMove::RemoveLeftoverTemporaries(folder);
     CFileMove::RemoveLeftoverTemporaries(backup);
+    QString reason, failedEntry;
+    if (!m_strUnfinishedMark.isEmpty() && !CInstallMark::IsMarked(backup, m_strUnfinishedMark)) {
+        // The backup of an earlier install, in a folder the unfinished one had not reached: the files
+        // there are the ones from before it, and this generation is superseded.
+        m_Log.WriteString("#backup of an earlier install, not brought back: " + backup);
+        if (!CFileMove::RemoveFolder(backup, &reason, &failedEntry))
+            RecordProblem(reason, failedEntry);
+        return;
+    }
     if (!RestoreFiles(backup, folder)) {
         m_Log.WriteString("!!ERROR backup folder kept: " + backup);
         return;
     }
-    QString reason, failedEntry;
     if (!CFileMove::RemoveFolder(backup, &reason, &failedEntry))
         m_Log.WriteString("!!WARNING backup folder not deleted completely: " + backup + " - " + reason + " (" +
                           failedEntry + ")");

@@ -106,6 +106,19 @@ void verifyResetToOriginals(const QString& target, const FileMap& originals, con
     QVERIFY(!fixture::treeMentions(fixture::tree(target), kBackup));
 }
 
+// Runs the install with the copy worker cut off after `moves` moves, as if the program died there.
+bool runCutOffInstall(DSFlowFixture& fx, int moves)
+{
+    qputenv(kInterruptAfterMoves, QByteArray::number(moves));
+    qputenv(kInterruptMode, "stop");
+    const auto restore = qScopeGuard([] {
+        qunsetenv(kInterruptAfterMoves);
+        qunsetenv(kInterruptMode);
+    });
+    return fx.runInstall() && fx.engine().m_FileCopyThread.m_nMoves == moves &&
+           fx.result() == errorLine("Install failed A - the install was interrupted");
+}
+
 // Runs this test program again as a child that installs into `folder` and is killed by the copy
 // worker after `moves` moves; true when it died of SIGKILL.
 bool installInKilledChild(const QString& folder, int moves, QString* output)
@@ -132,6 +145,8 @@ private slots:
     void initTestCase();
     void interruptedInstallLosesNothing_data();
     void interruptedInstallLosesNothing();
+    void resetRightAfterAnInterruption_data();
+    void resetRightAfterAnInterruption();
     void installAsChild();
 
 private:
@@ -231,6 +246,46 @@ void TestInterruptedInstall::interruptedInstallLosesNothing()
     verifyResetToOriginals(target, originals, {"1802", secondCycle});
 }
 
+void TestInterruptedInstall::resetRightAfterAnInterruption_data()
+{
+    QTest::addColumn<bool>("earlierBackup");
+    QTest::addColumn<int>("moves");
+    QTest::newRow("the first install, cut off after the first move") << false << 1;
+    QTest::newRow("the first install, cut off after a middle move") << false << -1;
+    // The folders the interrupted install had not reached still hold the earlier install's backup.
+    QTest::newRow("over an earlier backup, cut off after the first move") << true << 1;
+    QTest::newRow("over an earlier backup, cut off after a middle move") << true << -1;
+}
+
+void TestInterruptedInstall::resetRightAfterAnInterruption()
+{
+    QFETCH(bool, earlierBackup);
+    QFETCH(int, moves);
+
+    DSFlowFixture fx;
+    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    fx.addProduct("A");
+    fx.rebuildGroups();
+    const QString target = fx.target();
+    FileMap before = layOriginals(fx);
+    QString cycleBefore = "1801";
+    if (earlierBackup) {
+        QVERIFY(packDataset(fx, "1802"));
+        QVERIFY(fx.runInstall());
+        QCOMPARE(fx.engine().m_nResultErrors, 0);
+        before = filesBelow(target);
+        cycleBefore = "1802";
+    }
+    QVERIFY(packDataset(fx, "1803"));
+    QVERIFY2(runCutOffInstall(fx, moves < 0 ? m_nMoves / 2 : moves), qPrintable(fx.result()));
+    verifyOriginalsKept(target, before);
+
+    // The reset brings back exactly what was there before the interrupted install.
+    QVERIFY(fx.runReset());
+    QCOMPARE(fx.result(), okLine("Reset success A ( V. " + cycleBefore + " R. 1 ) "));
+    verifyResetToOriginals(target, before, {"1803"});
+}
+
 void TestInterruptedInstall::interrupt(DSFlowFixture& fx, const QString& mode, int moves)
 {
     const QString target = fx.target();
@@ -240,15 +295,7 @@ void TestInterruptedInstall::interrupt(DSFlowFixture& fx, const QString& mode, i
         return;
     }
     if (mode == "cut") {
-        qputenv(kInterruptAfterMoves, QByteArray::number(moves));
-        qputenv(kInterruptMode, "stop");
-        const auto restore = qScopeGuard([] {
-            qunsetenv(kInterruptAfterMoves);
-            qunsetenv(kInterruptMode);
-        });
-        QVERIFY(fx.runInstall());
-        QCOMPARE(fx.engine().m_FileCopyThread.m_nMoves, moves);
-        QCOMPARE(fx.result(), errorLine("Install failed A - the install was interrupted"));
+        QVERIFY2(runCutOffInstall(fx, moves), qPrintable(fx.result()));
         return;
     }
     if (mode == "stop") {
