@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QMetaObject>
 
+#include <cerrno>
+
 #include "Application.h"
 #include "CDeployConfig.h"
 #include "CDirListing.h"
@@ -25,6 +27,8 @@ const QString kUnzipProgram = QStringLiteral("unzip");
 const QString kUnzipTotalsOption = QStringLiteral("-Zt");
 // unzip exits with 1 when it only warned; 2 and above mean the archive was not (fully) unpacked.
 const int kUnzipFirstErrorCode = 2;
+// unzip's exit code for a disk that is (or was) full during extraction.
+const int kUnzipDiskFull = 50;
 // How much of unzip's error output goes into the log.
 const int kUnzipErrorLogChars = 400;
 // How many of the files that could not be installed are named in the engine's log.
@@ -249,8 +253,14 @@ void CDSVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus
         // Nothing of a failed unpacking is moved in; the next product is tried.
         const QString reason = exitStatus == QProcess::CrashExit ? QStringLiteral("crashed")
                                                                  : "exit code " + QString::number(exitCode);
-        FailInstall(product, "!!Error UPDATE-RESULT == UNZIP FAILED " + product->m_strName + " (" + reason +
-                                 ") " + unzipErrors);
+        // A full disk is said as the system says it, with the folder.
+        const QString detail = exitStatus == QProcess::NormalExit && exitCode == kUnzipDiskFull
+                                   ? CDirListing::SystemError(ENOSPC) + " (" + m_strTempDir + ")"
+                                   : QString();
+        FailInstall(product,
+                    "!!Error UPDATE-RESULT == UNZIP FAILED " + product->m_strName + " (" + reason + ") " +
+                        unzipErrors,
+                    detail);
         removeDir(m_strTempDir);
         UnzipNextProduct();
         return;

@@ -75,8 +75,15 @@ bool CDirListing::List(const QByteArray& folder, QVector<Entry>* entries, QStrin
         *error = SystemError(errno);
         return false;
     }
-    errno = 0;
-    while (const struct dirent* raw = ::readdir(dir)) {
+    int readError = 0;
+    for (;;) {
+        // readdir tells its own failure only through errno; what runs between the calls may set it.
+        errno = 0;
+        const struct dirent* raw = ::readdir(dir);
+        if (!raw) {
+            readError = errno;
+            break;
+        }
         if (std::strcmp(raw->d_name, ".") == 0 || std::strcmp(raw->d_name, "..") == 0)
             continue;
         Entry entry;
@@ -86,7 +93,6 @@ bool CDirListing::List(const QByteArray& folder, QVector<Entry>* entries, QStrin
         entry.bDecodable = QFile::encodeName(entry.strName) == entry.name;
         entries->append(entry);
     }
-    const int readError = errno;
     ::closedir(dir);
     if (readError != 0) {
         *error = SystemError(readError);

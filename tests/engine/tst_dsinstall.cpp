@@ -216,6 +216,9 @@ void TestDSInstall::unpackingOutcome_data()
     QTest::newRow("unzip not executable") << "not executable" << false;
     QTest::newRow("unzip fails after unpacking everything") << "#!/bin/sh\n$REAL \"$@\"\nexit 3\n" << false;
     QTest::newRow("unzip only warns") << "#!/bin/sh\n$REAL \"$@\"\nexit 1\n" << true;
+    // unzip's code for a full disk: the line says it as the system does, with the folder.
+    QTest::newRow("unzip finds the disk full") << "#!/bin/sh\n[ \"$1\" = -Zt ] && exec $REAL \"$@\"\nexit 50\n"
+                                               << false;
 }
 
 void TestDSInstall::unpackingOutcome()
@@ -271,8 +274,10 @@ void TestDSInstall::unpackingOutcome()
         QCOMPARE(a->m_eInstallState, ProdStateInstallOk);
     } else {
         // Nothing of a failed unpacking is moved in; the flow goes on with B.
-        QString expected = errorLine("Install failed A");
-        expected += bFailsToo ? errorLine("Install failed B") : okLine("Install success B");
+        const QString detail =
+            fault.contains("exit 50") ? " - No space left on device (" + fx.tempDir() + ")" : QString();
+        QString expected = errorLine("Install failed A" + detail);
+        expected += bFailsToo ? errorLine("Install failed B" + detail) : okLine("Install success B");
         QCOMPARE(fx.result(), expected);
         QCOMPARE(a->m_eInstallState, ProdStateInstallError);
         verifyOldTarget(fx.target("Custom Data"));
