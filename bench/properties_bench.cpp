@@ -149,8 +149,8 @@ int main(int argc, char** argv)
 
     const double base = bench::Median(baseline);
     const double read = bench::Median(reads);
-    printf("properties file: %d + %d unknown product records, %lld elements, %d KiB, median of %d\n", products,
-           kUnknownProducts, elements, int(propertiesBytes.size() / 1024), repetitions);
+    printf("properties file: %d + %d unknown product records, %lld elements, %d KiB, median of %d\n",
+           products, kUnknownProducts, elements, int(propertiesBytes.size() / 1024), repetitions);
     printf("plain QXmlStreamReader pass     %9.2f ms  (baseline)\n", base);
     printf("properties read onto catalogue  %9.2f ms  ratio %.1f  worst %.2f ms\n", read, read / base,
            *std::max_element(reads.begin(), reads.end()));

@@ -101,7 +101,8 @@ void CBackupFolderThread::VisitBackupFolder(const QByteArray& backup, const QByt
         RecordProblem(QT_TRANSLATE_NOOP("TrevolanMainWindow", "a symbolic link, not followed"),
                       CDirListing::Printable(backup));
     else if (type != CDirListing::TypeFolder)
-        RecordProblem(QT_TRANSLATE_NOOP("TrevolanMainWindow", "not a folder"), CDirListing::Printable(backup));
+        RecordProblem(QT_TRANSLATE_NOOP("TrevolanMainWindow", "not a folder"),
+                      CDirListing::Printable(backup));
     else if (!CDirListing::IsDecodable(backup))
         RecordProblem(QT_TRANSLATE_NOOP("TrevolanMainWindow", "the name is not valid UTF-8"),
                       CDirListing::Printable(backup));

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "CMyLog.h"
 #include "DownloadManager.h"
 #include "ETVLProductInstallState.h"
@@ -285,8 +287,10 @@ private:
     // is given; `logText` goes to the log when given.
     void FailInstall(CProduct* product, const QString& logText, const QString& detail = QString());
     // Starts `unzip` with `arguments` as m_pUnzipProcess (the one before is released); its standard
-    // output is kept only with `readOutput`. A process that cannot start fails the product.
-    QProcess* StartUnzipProcess(const QStringList& arguments, bool readOutput);
+    // output is kept only with `readOutput`. `onFinished` runs when it ends, unless it was replaced or
+    // stopped meanwhile; a process that cannot start fails the product.
+    void StartUnzipProcess(const QStringList& arguments, bool readOutput,
+                           const std::function<void(int, QProcess::ExitStatus)>& onFinished);
     // The unpacked size of `archive` has been read: refuses the product when it cannot fit,
     // otherwise unpacks the archive into `targetDir`.
     void UnpackAfterSpaceCheck(const QString& archive, const QString& targetDir, int exitCode,

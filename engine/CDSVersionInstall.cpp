@@ -162,16 +162,15 @@ bool CDSVersion::StartUnzip(const QString& archive, const QString& targetDir, bo
 
     // First the unpacked size, so that an install that cannot fit is refused before anything is
     // unpacked or moved.
-    QProcess* process = StartUnzipProcess({kUnzipTotalsOption, archive}, true);
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            [this, process, archive, targetDir](int exitCode, QProcess::ExitStatus exitStatus) {
-                if (process == m_pUnzipProcess)
-                    UnpackAfterSpaceCheck(archive, targetDir, exitCode, exitStatus);
-            });
+    StartUnzipProcess({kUnzipTotalsOption, archive}, true,
+                      [this, archive, targetDir](int exitCode, QProcess::ExitStatus exitStatus) {
+                          UnpackAfterSpaceCheck(archive, targetDir, exitCode, exitStatus);
+                      });
     return true;
 }
 
-QProcess* CDSVersion::StartUnzipProcess(const QStringList& arguments, bool readOutput)
+void CDSVersion::StartUnzipProcess(const QStringList& arguments, bool readOutput,
+                                   const std::function<void(int, QProcess::ExitStatus)>& onFinished)
 {
     DiscardUnzipProcess();
     QProcess* process = new QProcess(this);
@@ -180,6 +179,11 @@ QProcess* CDSVersion::StartUnzipProcess(const QStringList& arguments, bool readO
     if (!readOutput)
         process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardInputFile(QProcess::nullDevice());
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            [this, process, onFinished](int exitCode, QProcess::ExitStatus exitStatus) {
+                if (process == m_pUnzipProcess)
+                    onFinished(exitCode, exitStatus);
+            });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError processError) {
         // A process that never started reports no end; its failure is handled from the event loop,
         // also when start() itself reported it.
@@ -189,7 +193,6 @@ QProcess* CDSVersion::StartUnzipProcess(const QStringList& arguments, bool readO
     });
     // An argument list: no character of a path can change what is run.
     process->start(kUnzipProgram, arguments, QIODevice::ReadWrite);
-    return process;
 }
 
 void CDSVersion::UnpackAfterSpaceCheck(const QString& archive, const QString& targetDir, int exitCode,
@@ -199,15 +202,18 @@ void CDSVersion::UnpackAfterSpaceCheck(const QString& archive, const QString& ta
     if (!product)
         return;
     const bool read = exitStatus == QProcess::NormalExit && exitCode < kUnzipFirstErrorCode;
-    const qint64 needed = read ? CDiskSpace::UnpackedSizeFromTotals(m_pUnzipProcess->readAllStandardOutput()) : -1;
+    const qint64 needed =
+        read ? CDiskSpace::UnpackedSizeFromTotals(m_pUnzipProcess->readAllStandardOutput()) : -1;
     if (needed < 0) {
         // The unpacking itself then reports what is wrong with the archive.
-        m_Log.WriteString("!!WARNING the unpacked size of " + archive + " is unknown, free space not checked");
+        m_Log.WriteString("!!WARNING the unpacked size of " + archive +
+                          " is unknown, free space not checked");
     } else {
         const QString missing = CDiskSpace::MissingSpace(needed, InstallFolders(product));
         if (!missing.isEmpty()) {
             DiscardUnzipProcess();
-            FailInstall(product, "!!Error UPDATE-RESULT == NOT ENOUGH SPACE " + product->m_strName + ": " + missing,
+            FailInstall(product,
+                        "!!Error UPDATE-RESULT == NOT ENOUGH SPACE " + product->m_strName + ": " + missing,
                         missing);
             removeDir(m_strTempDir);
             UnzipNextProduct();
@@ -219,12 +225,10 @@ void CDSVersion::UnpackAfterSpaceCheck(const QString& archive, const QString& ta
     if (password.isEmpty())
         m_Log.WriteString("!!WARNING no archive password is configured");
     // The password is never logged.
-    QProcess* process = StartUnzipProcess({"-o", "-P", password, archive, "-d", targetDir}, false);
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            [this, process](int exitCode, QProcess::ExitStatus exitStatus) {
-                if (process == m_pUnzipProcess)
-                    unzipProdRrocessFinishedSlot(exitCode, exitStatus);
-            });
+    StartUnzipProcess({"-o", "-P", password, archive, "-d", targetDir}, false,
+                      [this](int exitCode, QProcess::ExitStatus exitStatus) {
+                          unzipProdRrocessFinishedSlot(exitCode, exitStatus);
+                      });
 }
 
 QStringList CDSVersion::InstallFolders(const CProduct* product) const
@@ -273,7 +277,8 @@ void CDSVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus
     // say: its backup holds originals that are no longer in place.
     const bool unfinished = FileCopyThread::HasUnfinishedInstall(*product);
     if (unfinished)
-        m_Log.WriteString("#Product " + product->m_strName + ": an unfinished install is continued with its backup");
+        m_Log.WriteString("#Product " + product->m_strName +
+                          ": an unfinished install is continued with its backup");
     const bool backup = unfinished || (m_bCreateBackupFiles && IsBackupNeeded(product));
     // A worker that reported its end may still be leaving run(); start() would then do nothing.
     m_FileCopyThread.wait();

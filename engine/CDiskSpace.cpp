@@ -27,7 +27,8 @@ QString CDiskSpace::MissingSpace(qint64 neededBytes, const QStringList& folders)
     for (const QString& folder : folders) {
         const QString existing = ExistingFolder(folder);
         const QStorageInfo disk(existing);
-        if (existing.isEmpty() || !disk.isValid() || seenDisks.contains(disk.device() + disk.rootPath().toUtf8()))
+        if (existing.isEmpty() || !disk.isValid() ||
+            seenDisks.contains(disk.device() + disk.rootPath().toUtf8()))
             continue;
         seenDisks.insert(disk.device() + disk.rootPath().toUtf8());
         const qint64 available = disk.bytesAvailable();

@@ -18,7 +18,8 @@
 namespace {
 const qint64 kCopyChunk = 1024 * 1024;
 // Reasons a product's failure line may show (translated there).
-const char* const kFolderInTheWay = QT_TRANSLATE_NOOP("TrevolanMainWindow", "a folder of that name is in the way");
+const char* const kFolderInTheWay =
+    QT_TRANSLATE_NOOP("TrevolanMainWindow", "a folder of that name is in the way");
 const char* const kTargetExists = QT_TRANSLATE_NOOP("TrevolanMainWindow", "the target already exists");
 
 QString systemError(int errorNumber)

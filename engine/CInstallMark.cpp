@@ -43,7 +43,8 @@ QString CInstallMark::FindForProduct(const CProduct& product)
 
 bool CInstallMark::IsMarked(const QString& backupFolder, const QString& mark)
 {
-    return !mark.isEmpty() && CFileMove::IsRealDir(backupFolder) && CFileMove::IsRealDir(backupFolder + "/" + mark);
+    return !mark.isEmpty() && CFileMove::IsRealDir(backupFolder) &&
+           CFileMove::IsRealDir(backupFolder + "/" + mark);
 }
 
 bool CInstallMark::IsMarkName(const QString& name)

@@ -28,7 +28,8 @@ const char* const kInterruptModeVariable = "TREVOLAN_COPY_INTERRUPT";
 const char* const kNoBackupFolder =
     QT_TRANSLATE_NOOP("TrevolanMainWindow", "no backup folder could be made, the file was not replaced");
 const char* const kFolderIsLink = QT_TRANSLATE_NOOP("TrevolanMainWindow", "a symbolic link, not entered");
-const char* const kFileInTheWay = QT_TRANSLATE_NOOP("TrevolanMainWindow", "a file of that name is in the way");
+const char* const kFileInTheWay =
+    QT_TRANSLATE_NOOP("TrevolanMainWindow", "a file of that name is in the way");
 const char* const kNameNotUtf8 = QT_TRANSLATE_NOOP("TrevolanMainWindow", "the name is not valid UTF-8");
 // Logged only.
 const char* const kCycleHeldBack = "not put in place, the install is incomplete";
@@ -259,7 +260,8 @@ void FileCopyThread::copyFolder(const QString& src, const QString& dst)
             continue;
         }
         if (const int leftovers = CFileMove::RemoveLeftoverTemporaries(d))
-            m_Log.WriteString("#" + QString::number(leftovers) + " incomplete copies of an interrupted install removed in " + d);
+            m_Log.WriteString("#" + QString::number(leftovers) +
+                              " incomplete copies of an interrupted install removed in " + d);
 
         QVector<CDirListing::Entry> entries;
         if (!CDirListing::List(s, &entries, &error)) {
@@ -522,8 +524,9 @@ bool FileCopyThread::HoldsOnlyMarkers(const QString& backup) const
     if (!CDirListing::List(backup, &entries, &error))
         return false;
     for (const CDirListing::Entry& entry : qAsConst(entries)) {
-        const bool marker = entry.eType == CDirListing::TypeFolder && entry.bDecodable &&
-                            (entry.strName.startsWith(kVersionMarkerPrefix) || CInstallMark::IsMarkName(entry.strName));
+        const bool marker =
+            entry.eType == CDirListing::TypeFolder && entry.bDecodable &&
+            (entry.strName.startsWith(kVersionMarkerPrefix) || CInstallMark::IsMarkName(entry.strName));
         if (!marker)
             return false;
     }
@@ -562,5 +565,6 @@ void FileCopyThread::RecordFailure(const QString& target, const QString& reason,
     m_bFailed = true;
     m_FailedFiles << target;
     m_Problems << CFileProblem(reason, target);
-    m_Log.WriteString("!!ERROR not installed: " + target + " - " + reason + (note.isEmpty() ? QString() : ", " + note));
+    m_Log.WriteString("!!ERROR not installed: " + target + " - " + reason +
+                      (note.isEmpty() ? QString() : ", " + note));
 }

@@ -63,8 +63,8 @@ void FileResetThread::ProcessBackupFolder(const QString& backup, const QString& 
         return;
     }
     if (!CFileMove::RemoveFolder(backup, &reason, &failedEntry))
-        m_Log.WriteString("!!WARNING backup folder not deleted completely: " + backup + " - " + reason + " (" +
-                          failedEntry + ")");
+        m_Log.WriteString("!!WARNING backup folder not deleted completely: " + backup + " - " + reason +
+                          " (" + failedEntry + ")");
 }
 
 bool FileResetThread::RestoreFiles(const QString& backup, const QString& folder)

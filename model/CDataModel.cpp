@@ -157,11 +157,13 @@ QString CDataModel::KeepUnreadProperties(const QString& readError)
         m_bPropertiesUnsafe = true;
         m_Log.WriteString("!!ERROR " + kPropFile + " read only up to an error (" + readError +
                           ") and no copy could be made: it is not written");
-        return translate("Your settings file could not be read completely, and no copy of it could be made. It "
-                         "is left as it is, and changes are not saved.");
+        return translate(
+            "Your settings file could not be read completely, and no copy of it could be made. It "
+            "is left as it is, and changes are not saved.");
     }
     m_strPropertiesCopy = copy;
-    m_Log.WriteString("!!WARNING " + kPropFile + " read only up to an error (" + readError + "), kept as " + copy);
+    m_Log.WriteString("!!WARNING " + kPropFile + " read only up to an error (" + readError + "), kept as " +
+                      copy);
     return translate("Your settings file could not be read completely. It is kept as %1; a new one is "
                      "written when the program closes.")
         .arg(QDir::toNativeSeparators(copy));
@@ -355,7 +357,8 @@ bool CDataModel::Save()
     if (!m_bSaveOnExit)
         return false;
     if (m_bPropertiesUnsafe) {
-        m_Log.WriteString("!!ERROR " + kPropFile + " is not written: it was not read completely and has no copy");
+        m_Log.WriteString("!!ERROR " + kPropFile +
+                          " is not written: it was not read completely and has no copy");
         return false;
     }
 

@@ -29,18 +29,20 @@ const char* const kChildCaseVariable = "TVL_TEST_DISK_SPACE_CASE";
 // The size of the simulator's disk in the child.
 const char* const kSmallDisk = "1m";
 // The shell line run by `unshare`: mounts a tmpfs of size $2 on $1, then runs the rest.
-const char* const kMountAndRun = "mount -t tmpfs -o size=\"$2\" tmpfs \"$1\" || exit 77; shift 2; exec \"$@\"";
+const char* const kMountAndRun =
+    "mount -t tmpfs -o size=\"$2\" tmpfs \"$1\" || exit 77; shift 2; exec \"$@\"";
 const int kCannotMount = 77;
 
 // Runs `arguments` in a new user and mount namespace with a small tmpfs on `mountPoint`; the exit
 // code, or -1 when it did not end normally.
-int runWithSmallDisk(const QString& mountPoint, const QStringList& arguments, const QProcessEnvironment& environment,
-                     QString* output)
+int runWithSmallDisk(const QString& mountPoint, const QStringList& arguments,
+                     const QProcessEnvironment& environment, QString* output)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start("unshare", QStringList{"-rm", "sh", "-c", kMountAndRun, "sh", mountPoint, kSmallDisk} + arguments);
+    process.start("unshare",
+                  QStringList{"-rm", "sh", "-c", kMountAndRun, "sh", mountPoint, kSmallDisk} + arguments);
     const bool ended = process.waitForFinished(120000);
     *output = QString::fromLocal8Bit(process.readAll());
     return ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -149,8 +151,8 @@ void TestDiskSpace::smallDisk()
     environment.insert(kChildFolderVariable, fx.path());
     environment.insert(kChildCaseVariable, diskCase);
     QString output;
-    const int exitCode = runWithSmallDisk(fx.simPath(), {QCoreApplication::applicationFilePath(), "installOnSmallDisk"},
-                                          environment, &output);
+    const int exitCode = runWithSmallDisk(
+        fx.simPath(), {QCoreApplication::applicationFilePath(), "installOnSmallDisk"}, environment, &output);
     if (exitCode == kCannotMount || output.contains("unshare failed"))
         QSKIP(qPrintable("no mount namespace to make a small disk in: " + output));
     QVERIFY2(exitCode == 0, qPrintable(output));

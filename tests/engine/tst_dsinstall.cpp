@@ -217,8 +217,9 @@ void TestDSInstall::unpackingOutcome_data()
     QTest::newRow("unzip fails after unpacking everything") << "#!/bin/sh\n$REAL \"$@\"\nexit 3\n" << false;
     QTest::newRow("unzip only warns") << "#!/bin/sh\n$REAL \"$@\"\nexit 1\n" << true;
     // unzip's code for a full disk: the line says it as the system does, with the folder.
-    QTest::newRow("unzip finds the disk full") << "#!/bin/sh\n[ \"$1\" = -Zt ] && exec $REAL \"$@\"\nexit 50\n"
-                                               << false;
+    QTest::newRow("unzip finds the disk full")
+        << "#!/bin/sh\n[ \"$1\" = -Zt ] && exec $REAL \"$@\"\nexit 50\n"
+        << false;
 }
 
 void TestDSInstall::unpackingOutcome()
@@ -321,7 +322,8 @@ void TestDSInstall::stopWhileUnpacking()
     QVERIFY(fx.makeArchive("XP11", "1802"));
     QVERIFY(fx.makeArchive("XP11B", "1802"));
     // An unzip that unpacks into the folder and then hangs until it is stopped.
-    fx.substituteUnzip("#!/bin/sh\n[ \"$1\" = -Zt ] && exec $REAL \"$@\"\n$REAL \"$@\" >/dev/null\nexec sleep 60\n");
+    fx.substituteUnzip(
+        "#!/bin/sh\n[ \"$1\" = -Zt ] && exec $REAL \"$@\"\n$REAL \"$@\" >/dev/null\nexec sleep 60\n");
 
     CDSVersion& ds = fx.engine();
     QSignalSpy ready(&ds, &CDSVersion::SignalInstallReady);
@@ -430,7 +432,8 @@ void TestDSInstall::fileCannotReplaceTarget_data()
     QTest::addColumn<QString>("reason");
 
     // A folder where the data set has a file, and a file where it has a folder.
-    QTest::newRow("folder in the way of a file") << "earth_nav.dat" << true << "a folder of that name is in the way";
+    QTest::newRow("folder in the way of a file")
+        << "earth_nav.dat" << true << "a folder of that name is in the way";
     QTest::newRow("file in the way of a folder") << "CIFP" << false << "a file of that name is in the way";
 }
 
@@ -511,7 +514,8 @@ void TestDSInstall::nameNotValidUtf8()
 
     QVERIFY(fx.runInstall());
     // Never a success with a file missing: the product fails, and its line names the entry.
-    const QString expected = errorLine("Install failed A - the name is not valid UTF-8 (" + target + "/CIFP/bad\\x");
+    const QString expected =
+        errorLine("Install failed A - the name is not valid UTF-8 (" + target + "/CIFP/bad\\x");
     QVERIFY2(fx.result().startsWith(expected.left(expected.size() - 2)), qPrintable(fx.result()));
     QCOMPARE(product->m_eInstallState, ProdStateInstallError);
     QCOMPARE(product->GetCycleVersion(), QString("1801"));

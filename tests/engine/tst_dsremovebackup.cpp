@@ -118,7 +118,8 @@ void TestDSRemoveBackup::changedBackupFolders()
     }
     // A link is never followed; the product's line says it failed and names the folder.
     const QString middle = target + "/CIFP/" + kBackup;
-    QCOMPARE(fx.result(), errorLine("Remove backup failed A - a symbolic link, not followed (" + middle + ")"));
+    QCOMPARE(fx.result(),
+             errorLine("Remove backup failed A - a symbolic link, not followed (" + middle + ")"));
     QCOMPARE(product->m_eInstallState, ProdStateInstallError);
     QVERIFY(QFileInfo(middle).isSymLink());
     QCOMPARE(fixture::tree(fx.filePath("outside")), outside);

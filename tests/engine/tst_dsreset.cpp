@@ -164,8 +164,8 @@ void TestDSReset::fileCannotMoveBack()
     QVERIFY(writeFile(target + "/earth_nav.dat/mine.txt", "the user's folder"));
 
     QVERIFY(fx.runReset());
-    QCOMPARE(fx.result(),
-             errorLine("Reset failed A - a folder of that name is in the way (" + target + "/earth_nav.dat)"));
+    QCOMPARE(fx.result(), errorLine("Reset failed A - a folder of that name is in the way (" + target +
+                                    "/earth_nav.dat)"));
     QCOMPARE(product->m_eInstallState, ProdStateInstallError);
     // The file that could not move back is kept in its backup folder; the others are back.
     QCOMPARE(readFile(target + "/" + kBackup + "/earth_nav.dat"), QByteArray("nav old"));
@@ -180,9 +180,12 @@ void TestDSReset::changedBackupFolders_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("language");
-    QTest::newRow("a middle backup folder deleted") << "middle backup deleted" << "en_US";
-    QTest::newRow("a backup folder that is a link") << "middle backup is a link" << "en_US";
-    QTest::newRow("a backup folder that is a link, in German") << "middle backup is a link" << "de_DE";
+    QTest::newRow("a middle backup folder deleted") << "middle backup deleted"
+                                                    << "en_US";
+    QTest::newRow("a backup folder that is a link") << "middle backup is a link"
+                                                    << "en_US";
+    QTest::newRow("a backup folder that is a link, in German") << "middle backup is a link"
+                                                               << "de_DE";
 }
 
 void TestDSReset::changedBackupFolders()

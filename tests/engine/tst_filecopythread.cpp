@@ -565,7 +565,8 @@ void TestFileCopyThread::leftoverCopiesAreRemoved()
     QVERIFY(installer.Succeeded());
     QVERIFY(!QFile::exists(m_strTarget + "/.tvl_move_Ab12Cd"));
     QVERIFY(!QFile::exists(m_strTarget + "/CIFP/.tvl_move_XYZ123"));
-    QCOMPARE(readFile(m_strTarget + "/.tvl_move_notes.txt"), QByteArray("the user's own, not a copy of ours"));
+    QCOMPARE(readFile(m_strTarget + "/.tvl_move_notes.txt"),
+             QByteArray("the user's own, not a copy of ours"));
 
     // One left in a backup folder (by the copy of the cycle file) never comes back with a reset.
     writeFile(m_strTarget + "/" + kBackup + "/.tvl_move_Qw34Er", "half a copy");

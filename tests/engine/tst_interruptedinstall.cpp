@@ -81,7 +81,8 @@ void verifyOriginalsKept(const QString& target, const FileMap& originals)
     for (auto it = originals.cbegin(); it != originals.cend(); ++it) {
         const QFileInfo place(target + "/" + it.key());
         const QString kept = place.absolutePath() + "/" + kBackup + "/" + place.fileName();
-        QVERIFY2(readFile(place.filePath()) == it.value() || readFile(kept) == it.value(), qPrintable(it.key()));
+        QVERIFY2(readFile(place.filePath()) == it.value() || readFile(kept) == it.value(),
+                 qPrintable(it.key()));
     }
 }
 
@@ -182,18 +183,37 @@ void TestInterruptedInstall::interruptedInstallLosesNothing_data()
 
     // "kill": a child process killed with SIGKILL after the move; "cut": the worker stops at once
     // after it, as if the program died there.
-    QTest::newRow("killed after the first move") << "kill" << "first" << "1802";
-    QTest::newRow("killed after a middle move, then a newer cycle") << "kill" << "middle" << "1803";
-    QTest::newRow("killed after the cycle file's move") << "kill" << "cycle file" << "1802";
-    QTest::newRow("cut off after a middle move") << "cut" << "middle" << "1802";
-    QTest::newRow("cut off after the next move") << "cut" << "middle + 1" << "1802";
-    QTest::newRow("cut off after the last move before the cycle file")
-        << "cut" << "last before the cycle file" << "1802";
+    QTest::newRow("killed after the first move") << "kill"
+                                                 << "first"
+                                                 << "1802";
+    QTest::newRow("killed after a middle move, then a newer cycle") << "kill"
+                                                                    << "middle"
+                                                                    << "1803";
+    QTest::newRow("killed after the cycle file's move") << "kill"
+                                                        << "cycle file"
+                                                        << "1802";
+    QTest::newRow("cut off after a middle move") << "cut"
+                                                 << "middle"
+                                                 << "1802";
+    QTest::newRow("cut off after the next move") << "cut"
+                                                 << "middle + 1"
+                                                 << "1802";
+    QTest::newRow("cut off after the last move before the cycle file") << "cut"
+                                                                       << "last before the cycle file"
+                                                                       << "1802";
     QTest::newRow("cut off after the last move before the cycle file, then a newer cycle")
-        << "cut" << "last before the cycle file" << "1803";
-    QTest::newRow("Stop pressed while copying") << "stop" << "" << "1802";
-    QTest::newRow("a folder failing, then succeeding") << "failing folder" << "" << "1802";
-    QTest::newRow("a file that cannot be replaced, then freed") << "immutable file" << "" << "1803";
+        << "cut"
+        << "last before the cycle file"
+        << "1803";
+    QTest::newRow("Stop pressed while copying") << "stop"
+                                                << ""
+                                                << "1802";
+    QTest::newRow("a folder failing, then succeeding") << "failing folder"
+                                                       << ""
+                                                       << "1802";
+    QTest::newRow("a file that cannot be replaced, then freed") << "immutable file"
+                                                                << ""
+                                                                << "1803";
 }
 
 void TestInterruptedInstall::interruptedInstallLosesNothing()
@@ -329,7 +349,8 @@ void TestInterruptedInstall::interrupt(DSFlowFixture& fx, const QString& mode, i
         // A file where the procedures' backup folder goes: none of them can be replaced.
         QVERIFY(writeFile(target + "/CIFP/" + kBackup, "in the way"));
         QVERIFY(fx.runInstall());
-        QVERIFY(fx.result().startsWith(errorLine("Install failed A - no backup folder could be made").trimmed()));
+        QVERIFY(
+            fx.result().startsWith(errorLine("Install failed A - no backup folder could be made").trimmed()));
         QVERIFY(QFile::remove(target + "/CIFP/" + kBackup));
         return;
     }

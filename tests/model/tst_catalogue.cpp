@@ -259,7 +259,8 @@ void TestCatalogue::partlyReadPropertiesAreKept()
         const QByteArray name = "Product " + QByteArray::number(i);
         catalogue += "<name>" + name + "</name><category>X-Plane 11</category>";
         const QByteArray path = broken && i == 5 ? "/Sims/Nav & Data" : "/Sims/" + name;
-        properties += "<name>" + name + "</name><update>true</update><product_path>" + path + "</product_path>";
+        properties +=
+            "<name>" + name + "</name><update>true</update><product_path>" + path + "</product_path>";
     }
     catalogue += "</products></data>";
     properties += "</products><kvnav_account><Email>pilot@example.org</Email></kvnav_account></data>";

@@ -243,11 +243,13 @@ QList<ScreenshotRender> DatasetDialogRenders()
             "dlgremovebackup_17_finished_errors", remove,
             [](DlgBackupOperation& d, CDSVersion& e) {
                 e.WriteResult(KvAtom::translate("Remove backup success") + " XP11_Native", false);
-                e.WriteResult(KvAtom::translate("Remove backup failed") + " FF_A320 - " +
-                                  CFileProblem("a symbolic link, not followed",
-                                               "/Volumes/X-Plane 11/Aircraft/FlightFactor A320/data/nav/TVL_FF_A320_back")
-                                      .Describe(),
-                              true);
+                e.WriteResult(
+                    KvAtom::translate("Remove backup failed") + " FF_A320 - " +
+                        CFileProblem(
+                            "a symbolic link, not followed",
+                            "/Volumes/X-Plane 11/Aircraft/FlightFactor A320/data/nav/TVL_FF_A320_back")
+                            .Describe(),
+                    true);
                 d.SetState(17);
                 d.ClickedShowResultSlot();
             }),
