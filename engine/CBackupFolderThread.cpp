@@ -1,11 +1,12 @@
 #include "CBackupFolderThread.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QPair>
 #include <QQueue>
 
+#include "CDirListing.h"
 #include "CFileMove.h"
+#include "CInstallMark.h"
 #include "CProduct.h"
 
 CBackupFolderThread::CBackupFolderThread(const QString& logFileName, QObject* parent) : QThread(parent)
@@ -29,7 +30,8 @@ void CBackupFolderThread::Init(CProduct* product)
 {
     m_bSuccess = false;
     m_pProduct = product;
-    m_strBackupDirName = "TVL_" + product->m_strDataset + "_back";
+    m_strBackupDirName = CInstallMark::BackupFolderName(*product);
+    m_Problems.clear();
     ClearResults();
     // Cleared here rather than in run(): a stop asked right after start() must not be lost.
     m_bTerminated = false;
@@ -75,24 +77,56 @@ void CBackupFolderThread::WalkInstallTarget(const QString& realPath)
 
 void CBackupFolderThread::WalkBackupFolders(const QString& backupFolder, const QString& folder)
 {
-    QQueue<QPair<QString, QString>> queue;
-    queue.enqueue(qMakePair(backupFolder, folder));
+    // The install target itself may be a link the user made; below it no link is followed.
+    if (!QFileInfo(folder).isDir())
+        return;
+    const QByteArray backupName = QFile::encodeName(m_strBackupDirName);
+    QQueue<QByteArray> queue;
+    queue.enqueue(QFile::encodeName(folder));
+    bool first = true;
     while (!queue.isEmpty() && !m_bTerminated) {
-        const QPair<QString, QString> pair = queue.dequeue();
-        const QString& b = pair.first;
-        const QString& d = pair.second;
-        // A backup folder is ours only as a real folder; below the install target no link is followed.
-        if (!CFileMove::IsRealDir(b) || !QFileInfo(d).isDir())
-            continue;
-
-        ProcessBackupFolder(b, d);
-
-        const QFileInfoList subFolders =
-            QDir(d).entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::NoSort);
-        for (const QFileInfo& sub : subFolders) {
-            if (sub.isSymLink() || sub.fileName() == m_strBackupDirName)
-                continue;
-            queue.enqueue(qMakePair(sub.filePath() + "/" + m_strBackupDirName, sub.filePath()));
-        }
+        const QByteArray current = queue.dequeue();
+        VisitBackupFolder(first ? QFile::encodeName(backupFolder) : current + '/' + backupName, current);
+        first = false;
+        QueueSubFolders(current, queue);
     }
+}
+
+void CBackupFolderThread::VisitBackupFolder(const QByteArray& backup, const QByteArray& folder)
+{
+    CDirListing::EType type;
+    if (!CDirListing::Stat(backup, &type))
+        return;
+    if (type == CDirListing::TypeLink)
+        RecordProblem(QT_TRANSLATE_NOOP("TrevolanMainWindow", "a symbolic link, not followed"),
+                      CDirListing::Printable(backup));
+    else if (type != CDirListing::TypeFolder)
+        RecordProblem(QT_TRANSLATE_NOOP("TrevolanMainWindow", "not a folder"),
+                      CDirListing::Printable(backup));
+    else if (!CDirListing::IsDecodable(backup))
+        RecordProblem(QT_TRANSLATE_NOOP("TrevolanMainWindow", "the name is not valid UTF-8"),
+                      CDirListing::Printable(backup));
+    else
+        ProcessBackupFolder(QFile::decodeName(backup), QFile::decodeName(folder));
+}
+
+void CBackupFolderThread::QueueSubFolders(const QByteArray& folder, QQueue<QByteArray>& queue)
+{
+    QVector<CDirListing::Entry> entries;
+    QString error;
+    if (!CDirListing::List(folder, &entries, &error)) {
+        RecordProblem(error, CDirListing::Printable(folder));
+        return;
+    }
+    const QByteArray backupName = QFile::encodeName(m_strBackupDirName);
+    for (const CDirListing::Entry& entry : qAsConst(entries)) {
+        if (entry.eType == CDirListing::TypeFolder && entry.name != backupName)
+            queue.enqueue(folder + '/' + entry.name);
+    }
+}
+
+void CBackupFolderThread::RecordProblem(const QString& reason, const QString& path)
+{
+    m_Problems << CFileProblem(reason, path);
+    m_Log.WriteString("!!ERROR " + path + " - " + reason);
 }

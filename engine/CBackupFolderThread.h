@@ -1,21 +1,26 @@
 #pragma once
 
+#include <QByteArray>
+#include <QQueue>
 #include <QString>
 #include <QThread>
+#include <QVector>
 
 #include <atomic>
 
+#include "CFileProblem.h"
 #include "CMyLog.h"
 
 class CProduct;
 
 // The common frame of the workers that go over the backup folders "TVL_" + data set + "_back" that
 // the last install with backup left in one product's install targets: bringing them back and
-// deleting them. It runs over the install targets, walks each breadth-first from the target down,
-// visiting every folder that has a backup folder of its own, and hands each such pair to the
-// worker. A folder without a backup folder ends the walk there: its subfolders are not visited.
-// Links are never followed. One instance is reused for every product: Init, start(), then read the
-// results after SignalFinished.
+// deleting them. It runs over the install targets, walks each breadth-first from the target down
+// through every folder below it (also below a folder without a backup folder), and hands each
+// folder that has a backup folder to the worker. Links are never followed: a backup folder that is
+// a link, or anything else it cannot handle, is a problem of the run, which then fails and names
+// it. Names are taken as the system's bytes, so no folder is missed for its name. One instance is
+// reused for every product: Init, start(), then read the results after SignalFinished.
 class CBackupFolderThread : public QThread
 {
     Q_OBJECT
@@ -42,6 +47,8 @@ public:
     CMyLog m_Log;
     // "TVL_" + data set + "_back"
     QString m_strBackupDirName;
+    // What the run could not handle, in walk order; any of them fails the run.
+    QVector<CFileProblem> m_Problems;
 
 signals:
     // The run has ended (delivered queued to the engine).
@@ -65,9 +72,18 @@ protected:
     bool WalkInstallTargets();
     // Walks one resolved install target from its own backup folder down.
     void WalkInstallTarget(const QString& realPath);
-    // Walks breadth-first from (backupFolder, folder), stopping before the next folder when a stop
-    // was asked.
+    // Walks breadth-first from (backupFolder, folder) through every folder below, stopping before the
+    // next folder when a stop was asked.
     void WalkBackupFolders(const QString& backupFolder, const QString& folder);
+    // Records what the run could not handle and logs it.
+    void RecordProblem(const QString& reason, const QString& path);
     // Every worker's destructor calls this first: a run still going reads the worker's members.
     void StopAndWait();
+
+private:
+    // Hands the backup folder `backup` of `folder` (both as the system's bytes) to the worker when it
+    // is a real folder; records a problem when it is something else.
+    void VisitBackupFolder(const QByteArray& backup, const QByteArray& folder);
+    // Appends the subfolders of `folder` (not links, not the backup folder) to `queue`.
+    void QueueSubFolders(const QByteArray& folder, QQueue<QByteArray>& queue);
 };

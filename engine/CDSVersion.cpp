@@ -211,6 +211,11 @@ void CDSVersion::WriteResult(const QString& text, bool error)
     emit SignalWriteResult(m_strResult);
 }
 
+QString CDSVersion::WithDetail(const QString& line, const QString& detail)
+{
+    return detail.isEmpty() ? line : line + " - " + detail;
+}
+
 void CDSVersion::ResetResult()
 {
     m_strResult.clear();

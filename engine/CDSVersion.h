@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "CMyLog.h"
 #include "DownloadManager.h"
 #include "ETVLProductInstallState.h"
@@ -284,8 +286,22 @@ private:
     // install flow (CDSVersionInstall.cpp)
     // The product the install flow is at: m_pSelProduct, else the one at m_nInstallIndex (or none).
     CProduct* CurrentInstallProduct() const;
-    // Marks the product failed with the install-failed line; `logText` goes to the log when given.
-    void FailInstall(CProduct* product, const QString& logText);
+    // Marks the product failed with the install-failed line, which ends in " - " + `detail` when one
+    // is given; `logText` goes to the log when given.
+    void FailInstall(CProduct* product, const QString& logText, const QString& detail = QString());
+    // Starts `unzip` with `arguments` as m_pUnzipProcess (the one before is released); its standard
+    // output is kept only with `readOutput`. `onFinished` runs when it ends, unless it was replaced or
+    // stopped meanwhile; a process that cannot start fails the product.
+    void StartUnzipProcess(const QStringList& arguments, bool readOutput,
+                           const std::function<void(int, QProcess::ExitStatus)>& onFinished);
+    // The unpacked size of `archive` has been read: refuses the product when it cannot fit,
+    // otherwise unpacks the archive into `targetDir`.
+    void UnpackAfterSpaceCheck(const QString& archive, const QString& targetDir, int exitCode,
+                               QProcess::ExitStatus exitStatus);
+    // The folders an install of `product` writes into: the temporary folder and its resolved targets.
+    QStringList InstallFolders(const CProduct* product) const;
+    // A result line with what went wrong appended: `line` + " - " + `detail` (just `line` without one).
+    static QString WithDetail(const QString& line, const QString& detail);
     // Disconnects, kills (when running) and releases the current unzip process.
     void DiscardUnzipProcess();
     // An unzip that could not be started: the product fails and the flow goes on.

@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QMetaObject>
 
+#include <cerrno>
+
 #include "Application.h"
 #include "CDeployConfig.h"
+#include "CDirListing.h"
+#include "CDiskSpace.h"
 #include "CFileMove.h"
 #include "CInstallGroup.h"
 #include "CMessageBox.h"
@@ -19,16 +23,23 @@ namespace {
 const QString kDownloadFolder = QStringLiteral("downloads");
 const QString kTempFolder = QStringLiteral("temp");
 const QString kUnzipProgram = QStringLiteral("unzip");
+// unzip's zipinfo mode, printing only the totals: the unpacked size, read before unpacking.
+const QString kUnzipTotalsOption = QStringLiteral("-Zt");
 // unzip exits with 1 when it only warned; 2 and above mean the archive was not (fully) unpacked.
 const int kUnzipFirstErrorCode = 2;
+// unzip's exit code for a disk that is (or was) full during extraction.
+const int kUnzipDiskFull = 50;
 // How much of unzip's error output goes into the log.
 const int kUnzipErrorLogChars = 400;
 // How many of the files that could not be installed are named in the engine's log.
 const int kFailedFilesLogged = 20;
 
+// Also sees the names that Qt's listings leave out.
 bool IsEmptyFolder(const QString& folder)
 {
-    return QDir(folder).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVector<CDirListing::Entry> entries;
+    QString error;
+    return CDirListing::List(folder, &entries, &error) && entries.isEmpty();
 }
 } // namespace
 
@@ -149,16 +160,29 @@ bool CDSVersion::StartUnzip(const QString& archive, const QString& targetDir, bo
         return false;
     }
 
+    // First the unpacked size, so that an install that cannot fit is refused before anything is
+    // unpacked or moved.
+    StartUnzipProcess({kUnzipTotalsOption, archive}, true,
+                      [this, archive, targetDir](int exitCode, QProcess::ExitStatus exitStatus) {
+                          UnpackAfterSpaceCheck(archive, targetDir, exitCode, exitStatus);
+                      });
+    return true;
+}
+
+void CDSVersion::StartUnzipProcess(const QStringList& arguments, bool readOutput,
+                                   const std::function<void(int, QProcess::ExitStatus)>& onFinished)
+{
     DiscardUnzipProcess();
     QProcess* process = new QProcess(this);
     m_pUnzipProcess = process;
-    // The file list unzip prints is not needed; it never waits for an answer on its input.
-    process->setStandardOutputFile(QProcess::nullDevice());
+    // It never waits for an answer on its input; the file list of the unpacking is not needed.
+    if (!readOutput)
+        process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardInputFile(QProcess::nullDevice());
     connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            [this, process](int exitCode, QProcess::ExitStatus exitStatus) {
+            [this, process, onFinished](int exitCode, QProcess::ExitStatus exitStatus) {
                 if (process == m_pUnzipProcess)
-                    unzipProdRrocessFinishedSlot(exitCode, exitStatus);
+                    onFinished(exitCode, exitStatus);
             });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError processError) {
         // A process that never started reports no end; its failure is handled from the event loop,
@@ -167,13 +191,54 @@ bool CDSVersion::StartUnzip(const QString& archive, const QString& targetDir, bo
             QMetaObject::invokeMethod(
                 this, [this, process]() { UnzipFailedToStart(process); }, Qt::QueuedConnection);
     });
+    // An argument list: no character of a path can change what is run.
+    process->start(kUnzipProgram, arguments, QIODevice::ReadWrite);
+}
+
+void CDSVersion::UnpackAfterSpaceCheck(const QString& archive, const QString& targetDir, int exitCode,
+                                       QProcess::ExitStatus exitStatus)
+{
+    CProduct* product = CurrentInstallProduct();
+    if (!product)
+        return;
+    const bool read = exitStatus == QProcess::NormalExit && exitCode < kUnzipFirstErrorCode;
+    const qint64 needed =
+        read ? CDiskSpace::UnpackedSizeFromTotals(m_pUnzipProcess->readAllStandardOutput()) : -1;
+    if (needed < 0) {
+        // The unpacking itself then reports what is wrong with the archive.
+        m_Log.WriteString("!!WARNING the unpacked size of " + archive +
+                          " is unknown, free space not checked");
+    } else {
+        const QString missing = CDiskSpace::MissingSpace(needed, InstallFolders(product));
+        if (!missing.isEmpty()) {
+            DiscardUnzipProcess();
+            FailInstall(product,
+                        "!!Error UPDATE-RESULT == NOT ENOUGH SPACE " + product->m_strName + ": " + missing,
+                        missing);
+            removeDir(m_strTempDir);
+            UnzipNextProduct();
+            return;
+        }
+    }
 
     const QString password = CDeployConfig::DatasetArchivePassword();
     if (password.isEmpty())
         m_Log.WriteString("!!WARNING no archive password is configured");
-    // An argument list: no character of a path can change what is run. The password is never logged.
-    process->start(kUnzipProgram, {"-o", "-P", password, archive, "-d", targetDir}, QIODevice::ReadWrite);
-    return true;
+    // The password is never logged.
+    StartUnzipProcess({"-o", "-P", password, archive, "-d", targetDir}, false,
+                      [this](int exitCode, QProcess::ExitStatus exitStatus) {
+                          unzipProdRrocessFinishedSlot(exitCode, exitStatus);
+                      });
+}
+
+QStringList CDSVersion::InstallFolders(const CProduct* product) const
+{
+    QStringList folders{m_strTempDir};
+    for (const CInstallPath& target : product->m_InstallPaths) {
+        if (!target.m_strRealPath.isEmpty())
+            folders << target.m_strRealPath;
+    }
+    return folders;
 }
 
 void CDSVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus)
@@ -192,8 +257,14 @@ void CDSVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus
         // Nothing of a failed unpacking is moved in; the next product is tried.
         const QString reason = exitStatus == QProcess::CrashExit ? QStringLiteral("crashed")
                                                                  : "exit code " + QString::number(exitCode);
-        FailInstall(product, "!!Error UPDATE-RESULT == UNZIP FAILED " + product->m_strName + " (" + reason +
-                                 ") " + unzipErrors);
+        // A full disk is said as the system says it, with the folder.
+        const QString detail = exitStatus == QProcess::NormalExit && exitCode == kUnzipDiskFull
+                                   ? CDirListing::SystemError(ENOSPC) + " (" + m_strTempDir + ")"
+                                   : QString();
+        FailInstall(product,
+                    "!!Error UPDATE-RESULT == UNZIP FAILED " + product->m_strName + " (" + reason + ") " +
+                        unzipErrors,
+                    detail);
         removeDir(m_strTempDir);
         UnzipNextProduct();
         return;
@@ -202,10 +273,16 @@ void CDSVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus
         m_Log.WriteString("!!WARNING unzip warned (exit code " + QString::number(exitCode) +
                           "): " + unzipErrors);
 
-    const bool backup = IsBackupNeeded(product);
+    // An install with backup that did not finish is continued with its backup, whatever the versions
+    // say: its backup holds originals that are no longer in place.
+    const bool unfinished = FileCopyThread::HasUnfinishedInstall(*product);
+    if (unfinished)
+        m_Log.WriteString("#Product " + product->m_strName +
+                          ": an unfinished install is continued with its backup");
+    const bool backup = unfinished || (m_bCreateBackupFiles && IsBackupNeeded(product));
     // A worker that reported its end may still be leaving run(); start() would then do nothing.
     m_FileCopyThread.wait();
-    m_FileCopyThread.Init(product, m_strTempDir, m_bCreateBackupFiles && backup);
+    m_FileCopyThread.Init(product, m_strTempDir, backup);
     m_nBytesToWrite = GetDirectoryByteSize(m_strTempDir);
     m_FileCopyThread.start(QThread::InheritPriority);
     emit SignalBeginCopyThead(quint64(m_nBytesToWrite));
@@ -220,13 +297,15 @@ void CDSVersion::FileCopyThreadFinishedSlot()
             FailInstall(product,
                         "!!ERROR install stopped before all files were in place: " + product->m_strName);
         } else if (!m_FileCopyThread.Succeeded()) {
-            const QStringList& failed = m_FileCopyThread.m_FailedFiles;
-            for (int i = 0; i < failed.size() && i < kFailedFilesLogged; ++i)
-                m_Log.WriteString("!!ERROR not installed: " + failed.at(i));
-            FailInstall(product, "!!Error UPDATE-RESULT == " + QString::number(failed.size()) +
-                                     " file(s) not installed, files written: " +
-                                     (m_FileCopyThread.m_bFileWritten ? "yes" : "none") + " " +
-                                     product->m_strName);
+            const QVector<CFileProblem>& problems = m_FileCopyThread.m_Problems;
+            for (int i = 0; i < problems.size() && i < kFailedFilesLogged; ++i)
+                m_Log.WriteString("!!ERROR not installed: " + problems.at(i).m_strPath + " - " +
+                                  problems.at(i).m_strReason);
+            FailInstall(product,
+                        "!!Error UPDATE-RESULT == " + QString::number(m_FileCopyThread.m_FailedFiles.size()) +
+                            " file(s) not installed, files written: " +
+                            (m_FileCopyThread.m_bFileWritten ? "yes" : "none") + " " + product->m_strName,
+                        CFileProblem::Summary(problems));
         } else {
             FinishInstalledProduct(product);
         }
@@ -317,10 +396,10 @@ CProduct* CDSVersion::CurrentInstallProduct() const
     return m_pProductList ? m_pProductList->GetByIndex(m_nInstallIndex) : nullptr;
 }
 
-void CDSVersion::FailInstall(CProduct* product, const QString& logText)
+void CDSVersion::FailInstall(CProduct* product, const QString& logText, const QString& detail)
 {
     product->SetInstallState(ProdStateInstallError);
-    WriteResult(translate("Install failed") + " " + product->m_strName, true);
+    WriteResult(WithDetail(translate("Install failed") + " " + product->m_strName, detail), true);
     if (!logText.isEmpty())
         m_Log.WriteString(logText);
 }

@@ -81,7 +81,9 @@ void CDSVersion::FileRemoveBackupThreadFinishedSlot()
     if (product) {
         if (!m_FileRemoveBackupThread.m_bSuccess) {
             product->SetInstallState(ProdStateInstallError);
-            WriteResult(translate("Remove backup failed") + " " + product->m_strName, true);
+            WriteResult(WithDetail(translate("Remove backup failed") + " " + product->m_strName,
+                                   CFileProblem::Summary(m_FileRemoveBackupThread.m_Problems)),
+                        true);
         } else {
             product->SetInstallState(ProdStateInstallOk);
             if (CInstallGroup* group = product->m_pInstallGroup)

@@ -90,7 +90,9 @@ void CDSVersion::FileResetThreadFinishedSlot()
             for (int i = 0; i < failed.size() && i < kFailedFilesLogged; ++i)
                 m_Log.WriteString("!!ERROR not moved back (its backup is kept): " + failed.at(i));
             product->SetInstallState(ProdStateInstallError);
-            WriteResult(translate("Reset failed") + " " + product->m_strName, true);
+            WriteResult(WithDetail(translate("Reset failed") + " " + product->m_strName,
+                                   CFileProblem::Summary(m_FileResetThread.m_Problems)),
+                        true);
         } else {
             const QString cycle = product->GetCycleVersion();
             const QString revision = product->m_strRevision;

@@ -1,5 +1,6 @@
 #include "CFileMove.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,20 +11,26 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "CDirListing.h"
 #include "CSafeRemove.h"
 
 namespace {
 const qint64 kCopyChunk = 1024 * 1024;
-const QString kFolderInTheWay = QStringLiteral("a folder of that name is in the way");
-const QString kTargetExists = QStringLiteral("the target already exists");
+// Reasons a product's failure line may show (translated there).
+const char* const kFolderInTheWay =
+    QT_TRANSLATE_NOOP("TrevolanMainWindow", "a folder of that name is in the way");
+const char* const kTargetExists = QT_TRANSLATE_NOOP("TrevolanMainWindow", "the target already exists");
 
 QString systemError(int errorNumber)
 {
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
+    return CDirListing::SystemError(errorNumber);
 }
+// The random part QTemporaryFile puts in place of "XXXXXX".
+const int kTemporaryRandomLength = 6;
 } // namespace
+
+const QString CFileMove::st_strTemporaryPrefix = QStringLiteral(".tvl_move_");
 
 CFileMove::EEntry CFileMove::Probe(const QString& path)
 {
@@ -156,23 +163,22 @@ bool CFileMove::CopyToTemporary(const QString& source, const QString& targetFold
         return false;
     }
     // The temporary file is created new (never through an existing entry) in the target's folder.
-    QTemporaryFile out(targetFolder + "/.tvl_move_XXXXXX");
+    QTemporaryFile out(targetFolder + "/" + st_strTemporaryPrefix + QString(kTemporaryRandomLength, 'X'));
     if (!out.open()) {
-        *error = "cannot write into " + targetFolder + ": " + out.errorString();
+        *error = out.errorString();
         return false;
     }
     QByteArray chunk;
     qint64 copied = 0;
     while (!(chunk = in.read(kCopyChunk)).isEmpty()) {
         if (out.write(chunk) != chunk.size()) {
-            *error = "cannot write: " + out.errorString();
+            *error = out.errorString();
             return false;
         }
         copied += chunk.size();
     }
     if (in.error() != QFileDevice::NoError || copied != in.size() || !out.flush()) {
-        *error =
-            "copy incomplete: " + (in.error() != QFileDevice::NoError ? in.errorString() : out.errorString());
+        *error = in.error() != QFileDevice::NoError ? "cannot read: " + in.errorString() : out.errorString();
         return false;
     }
     out.setPermissions(in.permissions());
@@ -185,8 +191,47 @@ bool CFileMove::CopyToTemporary(const QString& source, const QString& targetFold
 
 bool CFileMove::RemoveFolder(const QString& path)
 {
+    QString reason, failedEntry;
+    return RemoveFolder(path, &reason, &failedEntry);
+}
+
+bool CFileMove::RemoveFolder(const QString& path, QString* reason, QString* failedEntry)
+{
     const QFileInfo info(path);
-    if (info.isFile() && !info.isSymLink())
+    if (info.isFile() && !info.isSymLink()) {
+        *reason = "not a folder";
+        *failedEntry = path;
         return false;
-    return CSafeRemove::RemoveRecursively(path);
+    }
+    return CSafeRemove::RemoveRecursively(path, reason, failedEntry);
+}
+
+bool CFileMove::MakeFolder(const QString& path, QString* error)
+{
+    error->clear();
+    if (IsRealDir(path) || QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path && !MakeFolder(parent, error))
+        return false;
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0 || QFileInfo(path).isDir())
+        return true;
+    *error = systemError(errno);
+    return false;
+}
+
+int CFileMove::RemoveLeftoverTemporaries(const QString& folder)
+{
+    QVector<CDirListing::Entry> entries;
+    QString error;
+    if (!CDirListing::List(folder, &entries, &error))
+        return 0;
+    int removed = 0;
+    for (const CDirListing::Entry& entry : qAsConst(entries)) {
+        if (entry.eType == CDirListing::TypeFile && entry.bDecodable &&
+            entry.strName.size() == st_strTemporaryPrefix.size() + kTemporaryRandomLength &&
+            entry.strName.startsWith(st_strTemporaryPrefix) && QFile::remove(folder + "/" + entry.strName))
+            ++removed;
+    }
+    return removed;
 }

@@ -45,6 +45,19 @@ public:
     // removed itself, never what it points to. A regular file at `path` is left alone and gives
     // false: a folder delete never takes a file. Nothing at `path`: true.
     static bool RemoveFolder(const QString& path);
+    // The same; on failure `reason` says why and `failedEntry` names the entry that stayed.
+    static bool RemoveFolder(const QString& path, QString* reason, QString* failedEntry);
+
+    // Creates the folder `path` with its missing parents. False, with the system's reason in
+    // `error`, when it cannot be made (or something other than a folder is in the way).
+    static bool MakeFolder(const QString& path, QString* error);
+
+    // A copy between filesystems is written to a temporary file beside its target, named with this
+    // prefix, and renamed into place when complete. One left by a program that was killed meanwhile
+    // is an incomplete copy that nothing refers to.
+    static const QString st_strTemporaryPrefix;
+    // Deletes the temporaries that an interrupted copy left directly in `folder`; returns how many.
+    static int RemoveLeftoverTemporaries(const QString& folder);
 
 private:
     static bool RenameEntry(const QString& source, const QString& target, int* errorNumber);

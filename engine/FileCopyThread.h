@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QVector>
 
 #include <atomic>
 
+#include "CFileProblem.h"
 #include "CMyLog.h"
 
 class CProduct;
@@ -16,6 +19,13 @@ class CProduct;
 // replaced), so that a reset can bring it back. Symbolic links of the data set are neither installed
 // nor followed. One instance is reused for every product: Init, start(), then read the results after
 // SignalFinished.
+//
+// An install with backup that is interrupted (the program killed, Stop, a file that failed) loses
+// nothing: every backup folder it makes carries the empty folder "_INSTALL_RUNNING_" + a token of the
+// run until the install is complete, the product's cycle file is put in place after every other
+// file, and the original cycle file is in the backup before the first original is. The next install
+// that finds the mark continues with the same backup folders and never replaces a file the backup
+// already holds, so the backup keeps the originals of the interrupted install.
 class FileCopyThread : public QThread
 {
     Q_OBJECT
@@ -24,6 +34,11 @@ class FileCopyThread : public QThread
 public:
     explicit FileCopyThread(QObject* parent = nullptr);
     ~FileCopyThread() override;
+
+    // True when an install of `product` with backup began and did not finish: a backup folder of one
+    // of its resolved install targets still carries the run's mark. The next install must then be
+    // one with backup that continues it.
+    static bool HasUnfinishedInstall(const CProduct& product);
 
     // Prepares one run on the GUI thread, before start(): reads the product's installed cycle (for
     // the backup marker) and clears the results. `sourcePath` is consumed by the run.
@@ -40,8 +55,9 @@ public:
     // Walks `src` breadth-first and puts each of its files into the same place under `dst`, stopping
     // before the next folder when a stop was asked.
     void copyFolder(const QString& src, const QString& dst);
-    // Makes a fresh backup folder with its version marker in `dir` (deleting the previous
-    // generation) and returns its path, also when it could not be made.
+    // Returns the backup folder of `dir` for this run, with its version marker and the run's mark:
+    // made fresh the first time the run enters `dir` (the previous generation goes), or kept when it
+    // belongs to the unfinished install this run continues. Also returned when it could not be made.
     QString GetBackupDirPath(const QString& dir);
     // The guarded recursive delete of a folder (never follows links, never takes a plain file).
     bool removeDir(const QString& path);
@@ -49,7 +65,7 @@ public:
     // The result the engine reads after SignalFinished: false means the product's install failed.
     // True when the run is complete and nothing failed: at least one file was installed and every
     // file of the data set that was reached is in place. A run ended by a stop counts what it did.
-    bool Succeeded() const { return m_bFileWritten && !m_bFailed; }
+    bool Succeeded() const { return m_bFileWritten && !m_bFailed && !m_bInterrupted; }
 
     // Results, valid from SignalFinished until the next Init ----------------------------------------
 
@@ -80,6 +96,15 @@ public:
     bool m_bFailed = false;
     // The target paths that could not be installed, in walk order.
     QStringList m_FailedFiles;
+    // What went wrong, in walk order: why each file could not be installed (the cycle file held
+    // back for the others is not a problem of its own), folders that could not be entered.
+    QVector<CFileProblem> m_Problems;
+    // This run continues an unfinished install with backup.
+    bool m_bResume = false;
+    // The moves made in this run: an old file into its backup folder, a new file into place.
+    int m_nMoves = 0;
+    // The run was cut off by the fault injection of the interruption tests.
+    bool m_bInterrupted = false;
 
 signals:
     // The run has ended (delivered queued to the engine).
@@ -91,13 +116,61 @@ protected:
     void run() override;
 
 private:
+    // The new cycle file, held back until every other file of the product is in place.
+    struct CHeldBackFile
+    {
+        QString strSource;
+        QString strTarget;
+        QString strBackup;
+        bool bBackupReady = false;
+    };
+
+    void ReadInterruptionSeam();
+    void PrepareRun();
+    void FindDatasetCycleFile();
+    void FinishRun();
     bool IsFlightFactorA320() const;
     void RefreshSecondNavDatabase(const QString& dst);
     bool PrepareDestination(const QString& folder, const QString& root);
     bool IsBackupFolderReady(const QString& backup);
+    bool InstallEntry(const QString& sourceFolder, const QString& targetFolder, const QString& name,
+                      const QString& backup, bool backupReady);
     bool InstallFile(const QString& sourceFile, const QString& targetFile, const QString& backup,
                      bool backupReady);
     bool ReplaceWithBackup(const QString& sourceFile, const QString& targetFile, const QString& backup);
+    bool KeepInBackup(const QString& file, const QString& kept);
+    bool PlaceFile(const QString& sourceFile, const QString& targetFile, QString* error);
+    void SecureCycleFileInBackup();
+    void HoldBackCycleFile();
+    void PlaceHeldBackCycleFile();
+    void LeaveBackupFolder(const QString& backup);
+    bool HoldsOnlyMarkers(const QString& backup) const;
+    bool AfterMove();
     bool HasLinkBelow(const QString& root, const QString& subPath) const;
-    void RecordFailure(const QString& target, const QString& reason);
+    void RecordFailure(const QString& target, const QString& reason, const QString& note = QString());
+
+    // The mark of this run's backup folders, "_INSTALL_RUNNING_" + token.
+    QString m_strRunMark;
+    // The backup folders of this run: true for one made fresh, false for one kept from the
+    // unfinished install it continues.
+    QHash<QString, bool> m_PreparedBackups;
+    // The backup folders of the install targets' own folders, which carry the product's mark.
+    QStringList m_TargetBackups;
+    // Fresh backup folders left before the first file was backed up; they go at the end when they
+    // received nothing.
+    QStringList m_UnusedBackups;
+    // The product's resolved cycle info folder and its cycle file.
+    QString m_strCycleFolder;
+    QString m_strCycleFile;
+    // The data set brings a new cycle file for the product's cycle info folder.
+    bool m_bDatasetHasCycleFile = false;
+    // The product's cycle info folder is one of the folders this install writes into.
+    bool m_bCycleFolderInstalled = false;
+    // The original cycle file (or the "unknown" marker) is in the backup.
+    bool m_bCycleSecured = false;
+    CHeldBackFile m_HeldBackCycleFile;
+    // Fault injection: after how many moves the run is cut off (0: never), and whether it raises
+    // SIGKILL instead of stopping at once.
+    int m_nInterruptAfterMoves = 0;
+    bool m_bInterruptKills = false;
 };

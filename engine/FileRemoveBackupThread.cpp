@@ -1,5 +1,7 @@
 #include "FileRemoveBackupThread.h"
 
+#include "CFileMove.h"
+
 FileRemoveBackupThread::FileRemoveBackupThread(QObject* parent)
     : CBackupFolderThread("log_fremovebackup.txt", parent)
 {
@@ -23,7 +25,7 @@ void FileRemoveBackupThread::ClearResults()
 bool FileRemoveBackupThread::RemoveBackupProductFiles()
 {
     const bool ok = WalkInstallTargets();
-    m_bSuccess = ok && !m_bRemoveFailed;
+    m_bSuccess = ok && m_Problems.isEmpty();
     return m_bSuccess;
 }
 
@@ -40,8 +42,10 @@ void FileRemoveBackupThread::RemoveBackupFolder(const QString& backupFolder, con
 
 void FileRemoveBackupThread::ProcessBackupFolder(const QString& backup, const QString& /*folder*/)
 {
-    if (!removeDir(backup)) {
+    QString reason, failedEntry;
+    if (!CFileMove::RemoveFolder(backup, &reason, &failedEntry)) {
         m_bRemoveFailed = true;
+        RecordProblem(reason, failedEntry);
         m_Log.WriteString("!!ERROR backup folder not deleted completely: " + backup);
     }
 }

@@ -17,7 +17,8 @@ public:
     ~FileRemoveBackupThread() override;
 
     // Removes the backups of every install target; the result (also in m_bSuccess) is false when the
-    // last target was not resolved or when a backup folder could not be deleted.
+    // last target was not resolved or when a backup folder could not be deleted or handled
+    // (m_Problems names them).
     bool RemoveBackupProductFiles();
     // Removes the backups of one resolved install target; always true.
     bool RemoveBackupProductFilesSub(const QString& realPath);

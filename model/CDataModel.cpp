@@ -1,7 +1,10 @@
 #include "CDataModel.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -131,10 +134,39 @@ bool CDataModel::ReadFile(const QString& fileName, bool bBase)
     }
     QXmlStreamReader reader(&file);
     ParseDocument(reader, bBase);
-    if (reader.hasError())
-        CMessageBox::Critical(nullptr, "parseXML", reader.errorString());
     file.close();
+    if (reader.hasError()) {
+        QString text = reader.errorString();
+        if (!bBase)
+            text += "\n\n" + KeepUnreadProperties(reader.errorString());
+        CMessageBox::Critical(nullptr, "parseXML", text);
+    }
     return true;
+}
+
+QString CDataModel::KeepUnreadProperties(const QString& readError)
+{
+    // What was read stays, but a save would write only that: the user's whole file is kept first.
+    const QString original = BinFilePath(kPropFile);
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd_HHmmss");
+    QString copy = BinFilePath("prop_ini_" + stamp + ".xml");
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = BinFilePath("prop_ini_" + stamp + "_" + QString::number(n) + ".xml");
+    if (!QFile::copy(original, copy)) {
+        // Without a copy the file is never replaced: the changes of this run are not saved.
+        m_bPropertiesUnsafe = true;
+        m_Log.WriteString("!!ERROR " + kPropFile + " read only up to an error (" + readError +
+                          ") and no copy could be made: it is not written");
+        return translate(
+            "Your settings file could not be read completely, and no copy of it could be made. It "
+            "is left as it is, and changes are not saved.");
+    }
+    m_strPropertiesCopy = copy;
+    m_Log.WriteString("!!WARNING " + kPropFile + " read only up to an error (" + readError + "), kept as " +
+                      copy);
+    return translate("Your settings file could not be read completely. It is kept as %1; a new one is "
+                     "written when the program closes.")
+        .arg(QDir::toNativeSeparators(copy));
 }
 
 void CDataModel::ParseDocument(QXmlStreamReader& reader, bool bBase)
@@ -324,6 +356,11 @@ bool CDataModel::Save()
 {
     if (!m_bSaveOnExit)
         return false;
+    if (m_bPropertiesUnsafe) {
+        m_Log.WriteString("!!ERROR " + kPropFile +
+                          " is not written: it was not read completely and has no copy");
+        return false;
+    }
 
     // The new file replaces the previous one only once it is completely on disk.
     QSaveFile file(BinFilePath(kPropFile));

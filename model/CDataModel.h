@@ -111,6 +111,10 @@ public:
     // The dataset check of the start sequence has begun; a later program search by the user must not
     // initialise (and connect) the dataset engine a second time.
     bool m_bDSCheckStarted = false;
+    // The properties file was read only up to an error: the dated copy of it kept beside it (empty
+    // when there is none), and whether it could not be kept, so that Save must not replace it.
+    QString m_strPropertiesCopy;
+    bool m_bPropertiesUnsafe = false;
 
 signals:
     // Asks the main window to close; the model's own operations never emit it.
@@ -136,6 +140,9 @@ private:
     void ShowDatasetUpdateDialog();
     // Opens, parses and closes one file of bin/; bBase selects the catalogue's reading of the sections.
     bool ReadFile(const QString& fileName, bool bBase);
+    // Keeps the properties file, which could be read only up to `readError`, as a dated copy beside
+    // it and logs it; returns what the user is told.
+    QString KeepUnreadProperties(const QString& readError);
     // Dispatches the sections of one file until its end or an error.
     void ParseDocument(QXmlStreamReader& reader, bool bBase);
     // Reads the "App" settings; the reader stands after its start element.

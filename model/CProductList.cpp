@@ -90,13 +90,15 @@ void CProductList::Clear()
 
 template <typename Predicate> void CProductList::RemoveProductsIf(Predicate drop)
 {
-    for (size_t i = m_Products.size(); i-- > 0;) {
-        if (drop(*m_Products[i])) {
-            if (m_pCurrent == m_Products[i].get())
-                m_pCurrent = nullptr;
-            m_Products.erase(m_Products.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
+    // One pass: erasing one product after the other would move the rest of the list each time.
+    const auto dropped = [this, &drop](const std::unique_ptr<CProduct>& product) {
+        if (!drop(*product))
+            return false;
+        if (m_pCurrent == product.get())
+            m_pCurrent = nullptr;
+        return true;
+    };
+    m_Products.erase(std::remove_if(m_Products.begin(), m_Products.end(), dropped), m_Products.end());
 }
 
 void CProductList::InitBase(QXmlStreamReader& reader)
@@ -110,7 +112,12 @@ void CProductList::InitBase(QXmlStreamReader& reader)
 void CProductList::InitProp(QXmlStreamReader& reader)
 {
     m_pCurrent = nullptr;
+    m_FirstByName.clear();
+    m_FirstByName.reserve(GetSize());
+    for (auto it = m_Products.rbegin(); it != m_Products.rend(); ++it)
+        m_FirstByName.insert((*it)->m_strName, it->get());
     parseProducts(reader, false);
+    m_FirstByName.clear();
     RemoveProductsIf([](const CProduct& product) { return isDroppedByProperties(product.m_strCategory); });
 }
 
@@ -164,7 +171,12 @@ void CProductList::parseProductName(QXmlStreamReader& reader, bool bBase)
     QString name;
     if (!XmlElementReader::TakeElementText(reader, name))
         return;
-    m_pCurrent = bBase ? Add(name) : GetByName(name);
+    m_pCurrent = bBase ? Add(name) : FindPropertiesProduct(name);
+}
+
+CProduct* CProductList::FindPropertiesProduct(const QString& name) const
+{
+    return m_FirstByName.isEmpty() ? GetByName(name) : m_FirstByName.value(name);
 }
 
 void CProductList::parseProductUpdate(QXmlStreamReader& reader)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -58,10 +59,15 @@ public:
     CProduct* m_pCurrent = nullptr;
 
 private:
-    // Takes out and destroys every product for which `drop` is true, walking from the last to the first.
+    // Takes out and destroys every product for which `drop` is true; the others keep their order.
     template <typename Predicate> void RemoveProductsIf(Predicate drop);
+    // The product a properties record names: the first with exactly that name, or none. Looked up
+    // in m_FirstByName while the properties file is read, so that reading it stays linear.
+    CProduct* FindPropertiesProduct(const QString& name) const;
     // Reads one field element's text; true when there is a current product and a non-empty text.
     bool TakeFieldText(QXmlStreamReader& reader, QString& text) const;
 
     std::vector<std::unique_ptr<CProduct>> m_Products;
+    // The first product of every name, while the properties file is read; empty otherwise.
+    QHash<QString, CProduct*> m_FirstByName;
 };

@@ -1,8 +1,15 @@
 #include "CSafeRemove.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "CDirListing.h"
 
 QString CSafeRemove::Canonical(const QString& path)
 {
@@ -40,34 +47,55 @@ bool CSafeRemove::IsSameOrAncestorOfAny(const QString& path, const QStringList& 
 
 bool CSafeRemove::RemoveRecursively(const QString& path)
 {
-    if (IsProtectedPath(path))
+    QString reason, failedEntry;
+    return RemoveRecursively(path, &reason, &failedEntry);
+}
+
+bool CSafeRemove::RemoveRecursively(const QString& path, QString* reason, QString* failedEntry)
+{
+    reason->clear();
+    *failedEntry = path;
+    if (IsProtectedPath(path)) {
+        *reason = QT_TRANSLATE_NOOP("TrevolanMainWindow", "a protected folder is never deleted");
         return false;
+    }
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return true;
+    const QByteArray bytes = QFile::encodeName(path);
     if (info.isSymLink() || !info.isDir()) {
         // A file or a link goes by itself; like a folder removal on a file, the result is false.
-        QFile::remove(path);
+        RemoveOne(bytes, false, reason, failedEntry);
+        *reason = QT_TRANSLATE_NOOP("TrevolanMainWindow", "not a folder");
+        *failedEntry = path;
         return false;
     }
-    if (!RemoveEntries(path))
-        return false;
-    if (QFile::exists(path))
-        QFile::remove(path);
-    return QDir().rmdir(path);
+    return RemoveEntries(bytes, reason, failedEntry) && RemoveOne(bytes, true, reason, failedEntry);
 }
 
-bool CSafeRemove::RemoveEntries(const QString& path)
+bool CSafeRemove::RemoveEntries(const QByteArray& path, QString* reason, QString* failedEntry)
 {
-    const QFileInfoList entries = QDir(path).entryInfoList(
-        QDir::NoDotAndDotDot | QDir::System | QDir::Hidden | QDir::AllDirs | QDir::Files, QDir::DirsFirst);
-    for (const QFileInfo& entry : entries) {
-        const QString entryPath = entry.absoluteFilePath();
-        const bool removed = (entry.isDir() && !entry.isSymLink())
-                                 ? (RemoveEntries(entryPath) && QDir().rmdir(entryPath))
-                                 : QFile::remove(entryPath);
-        if (!removed)
+    QVector<CDirListing::Entry> entries;
+    if (!CDirListing::List(path, &entries, reason)) {
+        *failedEntry = CDirListing::Printable(path);
+        return false;
+    }
+    for (const CDirListing::Entry& entry : qAsConst(entries)) {
+        const QByteArray entryPath = path + '/' + entry.name;
+        const bool folder = entry.eType == CDirListing::TypeFolder;
+        if (folder && !RemoveEntries(entryPath, reason, failedEntry))
+            return false;
+        if (!RemoveOne(entryPath, folder, reason, failedEntry))
             return false;
     }
     return true;
+}
+
+bool CSafeRemove::RemoveOne(const QByteArray& path, bool folder, QString* reason, QString* failedEntry)
+{
+    if ((folder ? ::rmdir(path.constData()) : ::unlink(path.constData())) == 0)
+        return true;
+    *reason = CDirListing::SystemError(errno);
+    *failedEntry = CDirListing::Printable(path);
+    return false;
 }

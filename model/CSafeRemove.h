@@ -5,7 +5,8 @@
 
 // The one guarded recursive delete of the program. It refuses the empty path, relative paths, the
 // filesystem root and the home folder (and every folder above the home folder), and never follows a
-// symbolic link: a link is removed itself, never what it points to.
+// symbolic link: a link is removed itself, never what it points to. It deletes every entry whatever
+// bytes its name holds, also those that Qt's listings leave out.
 class CSafeRemove
 {
 public:
@@ -18,8 +19,12 @@ public:
     // gone. A file: removed, false (the folder removal fails). A protected path: false, nothing deleted.
     // Stops at the first entry that cannot be deleted and returns false.
     static bool RemoveRecursively(const QString& path);
+    // The same; on failure `reason` holds the system's reason and `failedEntry` the first entry that
+    // stayed (readable also when its name is not valid text).
+    static bool RemoveRecursively(const QString& path, QString* reason, QString* failedEntry);
 
 private:
-    static bool RemoveEntries(const QString& path);
+    static bool RemoveEntries(const QByteArray& path, QString* reason, QString* failedEntry);
+    static bool RemoveOne(const QByteArray& path, bool folder, QString* reason, QString* failedEntry);
     static QString Canonical(const QString& path);
 };

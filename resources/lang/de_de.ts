@@ -735,5 +735,61 @@
         <source>No email address stored.</source>
         <translation>Keine E-Mail-Adresse gespeichert.</translation>
     </message>
+    <message>
+        <source>no backup folder could be made, the file was not replaced</source>
+        <translation>kein Sicherungsordner ließ sich anlegen, die Datei wurde nicht ersetzt</translation>
+    </message>
+    <message>
+        <source>a symbolic link, not entered</source>
+        <translation>ein symbolischer Link, nicht betreten</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>eine Datei dieses Namens ist im Weg</translation>
+    </message>
+    <message>
+        <source>a folder of that name is in the way</source>
+        <translation>ein Ordner dieses Namens ist im Weg</translation>
+    </message>
+    <message>
+        <source>the target already exists</source>
+        <translation>das Ziel ist schon vorhanden</translation>
+    </message>
+    <message>
+        <source>the name is not valid UTF-8</source>
+        <translation>der Name ist kein gültiges UTF-8</translation>
+    </message>
+    <message>
+        <source>the install was interrupted</source>
+        <translation>die Installation wurde unterbrochen</translation>
+    </message>
+    <message>
+        <source>a symbolic link, not followed</source>
+        <translation>ein symbolischer Link, nicht verfolgt</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>kein Ordner</translation>
+    </message>
+    <message>
+        <source>a protected folder is never deleted</source>
+        <translation>ein geschützter Ordner wird nie gelöscht</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>needs %1, %2 free on %3</source>
+        <translation>benötigt %1, %2 frei auf %3</translation>
+    </message>
+    <message>
+        <source>Your settings file could not be read completely. It is kept as %1; a new one is written when the program closes.</source>
+        <translation>Ihre Einstellungsdatei konnte nicht vollständig gelesen werden. Sie wird als %1 aufbewahrt; beim Beenden des Programms wird eine neue geschrieben.</translation>
+    </message>
+    <message>
+        <source>Your settings file could not be read completely, and no copy of it could be made. It is left as it is, and changes are not saved.</source>
+        <translation>Ihre Einstellungsdatei konnte nicht vollständig gelesen werden, und es ließ sich keine Kopie davon anlegen. Sie bleibt, wie sie ist, und Änderungen werden nicht gespeichert.</translation>
+    </message>
 </context>
 </TS>

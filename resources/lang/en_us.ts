@@ -735,5 +735,61 @@
         <source>No email address stored.</source>
         <translation>No email address stored.</translation>
     </message>
+    <message>
+        <source>no backup folder could be made, the file was not replaced</source>
+        <translation>no backup folder could be made, the file was not replaced</translation>
+    </message>
+    <message>
+        <source>a symbolic link, not entered</source>
+        <translation>a symbolic link, not entered</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>a file of that name is in the way</translation>
+    </message>
+    <message>
+        <source>a folder of that name is in the way</source>
+        <translation>a folder of that name is in the way</translation>
+    </message>
+    <message>
+        <source>the target already exists</source>
+        <translation>the target already exists</translation>
+    </message>
+    <message>
+        <source>the name is not valid UTF-8</source>
+        <translation>the name is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>the install was interrupted</source>
+        <translation>the install was interrupted</translation>
+    </message>
+    <message>
+        <source>a symbolic link, not followed</source>
+        <translation>a symbolic link, not followed</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>not a folder</translation>
+    </message>
+    <message>
+        <source>a protected folder is never deleted</source>
+        <translation>a protected folder is never deleted</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>needs %1, %2 free on %3</source>
+        <translation>needs %1, %2 free on %3</translation>
+    </message>
+    <message>
+        <source>Your settings file could not be read completely. It is kept as %1; a new one is written when the program closes.</source>
+        <translation>Your settings file could not be read completely. It is kept as %1; a new one is written when the program closes.</translation>
+    </message>
+    <message>
+        <source>Your settings file could not be read completely, and no copy of it could be made. It is left as it is, and changes are not saved.</source>
+        <translation>Your settings file could not be read completely, and no copy of it could be made. It is left as it is, and changes are not saved.</translation>
+    </message>
 </context>
 </TS>

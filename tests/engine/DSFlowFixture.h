@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "Application.h"
 #include "CCategory.h"
 #include "CDSVersion.h"
 #include "CInstallGroupList.h"
@@ -77,11 +78,16 @@ inline void addRunModeRows()
 class DSFlowFixture
 {
 public:
-    DSFlowFixture()
-        : m_Category("X-Plane 11"), m_strOldPath(QString::fromLocal8Bit(qgetenv("PATH"))),
+    // A fresh program folder; or, with `existingFolder`, the one a parent test process laid there
+    // (which this fixture then only uses, as the program would).
+    explicit DSFlowFixture(const QString& existingFolder = QString())
+        : m_Category("X-Plane 11"), m_strRoot(existingFolder.isEmpty() ? m_Program.path() : existingFolder),
+          m_strOldPath(QString::fromLocal8Bit(qgetenv("PATH"))),
           m_strRealUnzip(QStandardPaths::findExecutable("unzip"))
     {
-        m_Program.write("bin/deploy.ini", "DatasetArchivePassword=" + kPassword.toLatin1() + "\n");
+        Application::st_strAppPath = m_strRoot;
+        if (existingFolder.isEmpty())
+            m_Program.write("bin/deploy.ini", "DatasetArchivePassword=" + kPassword.toLatin1() + "\n");
         QDir().mkpath(simPath() + "/X-Plane.app");
         m_Category.m_strPath = simPath();
         m_pEngine = std::make_unique<CDSVersion>();
@@ -99,11 +105,12 @@ public:
     DSFlowFixture& operator=(const DSFlowFixture&) = delete;
 
     bool isValid() const { return m_Program.isValid() && !m_strRealUnzip.isEmpty(); }
-    QString path() const { return m_Program.path(); }
-    QString simPath() const { return m_Program.filePath("sim/X-Plane 11"); }
+    QString path() const { return m_strRoot; }
+    QString filePath(const QString& relative) const { return m_strRoot + "/" + relative; }
+    QString simPath() const { return filePath("sim/X-Plane 11"); }
     QString target(const QString& folder = "Custom Data") const { return simPath() + "/" + folder; }
-    QString store() const { return m_Program.filePath("downloads/TrevolanCycle"); }
-    QString tempDir() const { return m_Program.filePath("downloads/temp"); }
+    QString store() const { return filePath("downloads/TrevolanCycle"); }
+    QString tempDir() const { return filePath("downloads/temp"); }
     QString realUnzip() const { return m_strRealUnzip; }
     CDSVersion& engine() { return *m_pEngine; }
     // Destroys the engine as the program's end does; engine() is not valid afterwards.
@@ -143,6 +150,29 @@ public:
         return runInstall() && m_pEngine->m_nResultErrors == 0;
     }
 
+    // The layout of the walk tests of reset and remove backup: the old data with a deeper folder
+    // CIFP/Deep, installed over with backup (a backup folder in the target, in CIFP and in
+    // CIFP/Deep); then, as `change` says, the user deleted the middle one ("middle backup deleted")
+    // or replaced it by a link to a copy in the folder "outside" ("middle backup is a link").
+    // True when the install wrote no error.
+    bool installWithChangedBackups(const QString& change)
+    {
+        const QString folder = target();
+        layOldTarget(folder);
+        fixture::writeFile(folder + "/CIFP/Deep/x.dat", "x old");
+        const QString source = layDataset("XP11", "1802");
+        fixture::writeFile(source + "/CIFP/Deep/x.dat", "x 1802");
+        if (!packDataset(source, "XP11", "1802") || !runInstall() || m_pEngine->m_nResultErrors != 0)
+            return false;
+        const QString middle = folder + "/CIFP/" + fixture::kBackup;
+        if (change == "middle backup deleted")
+            return QDir(middle).removeRecursively();
+        if (change == "middle backup is a link")
+            return QDir().mkpath(filePath("outside")) && QDir().rename(middle, filePath("outside/backup")) &&
+                   QFile::link(filePath("outside/backup"), middle);
+        return true;
+    }
+
     // Groups the products as the update list preparation does.
     void rebuildGroups() { m_Groups.Rebuild(m_Products, false); }
 
@@ -160,7 +190,7 @@ public:
     // Lays the unpacked form of a data set of `cycle` in a fresh source folder and returns it.
     QString layDataset(const QString& dataset, const QString& cycle) const
     {
-        const QString source = m_Program.filePath("src/" + dataset);
+        const QString source = filePath("src/" + dataset);
         QDir(source).removeRecursively();
         const QByteArray tag = cycle.toLatin1();
         fixture::writeFile(source + "/cycle_info.txt", fixture::cycleFile(cycle, "1"));
@@ -200,7 +230,7 @@ public:
     // for the real unzip. With `alone` the substitute folder is the whole PATH.
     void substituteUnzip(const QString& body, bool alone = false, bool executable = true)
     {
-        const QString folder = m_Program.filePath("substitute");
+        const QString folder = filePath("substitute");
         QDir().mkpath(folder);
         const QString script = folder + "/unzip";
         QString text = body;
@@ -254,7 +284,7 @@ public:
     // True when any file of the log folder holds `text`.
     bool logsContain(const QString& text) const
     {
-        QDirIterator it(m_Program.filePath("log"), QDir::Files);
+        QDirIterator it(filePath("log"), QDir::Files);
         while (it.hasNext()) {
             QFile file(it.next());
             if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toLatin1()))
@@ -266,6 +296,8 @@ public:
 private:
     TestProgramFolder m_Program;
     CCategory m_Category;
+    // The program folder in use: m_Program's, or the existing one given.
+    QString m_strRoot;
     CProductList m_Products;
     CInstallGroupList m_Groups;
     QString m_strOldPath;

@@ -15,7 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "Application.h"
+#include "CDirListing.h"
 #include "CInstallPath.h"
 #include "CProduct.h"
 
@@ -31,6 +35,32 @@ inline bool writeFile(const QString& path, const QByteArray& content)
         return false;
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// Writes `content` to the file at the raw path `path` (its folder exists), whatever bytes it holds.
+inline bool writeRawFile(const QByteArray& path, const QByteArray& content)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    return ::close(fd) == 0 && written;
+}
+
+// A name that is not valid UTF-8: Qt's own listings leave it out.
+inline const QByteArray kNotUtf8Name = QByteArray("bad\xff\xfe.dat");
+
+// The names in `folder` as the system lists them (not valid UTF-8 shown as "\xNN"), sorted.
+inline QStringList rawNames(const QString& folder)
+{
+    QVector<CDirListing::Entry> entries;
+    QString error;
+    QStringList names;
+    if (CDirListing::List(folder, &entries, &error))
+        for (const CDirListing::Entry& entry : qAsConst(entries))
+            names << CDirListing::Printable(entry.name);
+    names.sort();
+    return names;
 }
 
 // The content of `path`, or "<missing>" when it cannot be read.
@@ -168,6 +198,53 @@ void verifyTargetOutcome(const QString& targets, bool success, const QString& ro
         const QString log = logText(logFile);
         QVERIFY2(log.contains("!!ERROR not find install_path -$SimPath/T"), qPrintable(log));
     }
+}
+
+// Lays one case of the walk over the backup folders below `target` (a folder `outside` beside it
+// holds what links point at) and returns the problem the run must name ("" when there is none):
+//  "below a folder without": CIFP/KJFK.dat "new" with CIFP/<backup>/KJFK.dat "old", none in target;
+//  "two levels below": also A/B/x.dat "new" with A/B/<backup>/x.dat "old", none in A;
+//  "backup is a link": <backup> links to outside/backup (earth_nav.dat "from outside");
+//  "linked folder": linked links to outside/folder, which holds <backup>/x.dat;
+//  "backup is a file": a file named like the backup folder;
+//  "name not valid UTF-8": CIFP/<backup> also holds a file named kNotUtf8Name.
+// Every case but the first also lays the first.
+inline QString layBackupWalkCase(const QString& layout, const QString& target, const QString& outside)
+{
+    writeFile(target + "/CIFP/KJFK.dat", "kjfk new");
+    writeFile(target + "/CIFP/" + kBackup + "/KJFK.dat", "kjfk old");
+    writeFile(outside + "/backup/earth_nav.dat", "from outside");
+    writeFile(outside + "/folder/" + kBackup + "/x.dat", "outside backup");
+    if (layout == "two levels below") {
+        writeFile(target + "/A/B/x.dat", "x new");
+        writeFile(target + "/A/B/" + kBackup + "/x.dat", "x old");
+    } else if (layout == "backup is a link") {
+        writeFile(target + "/earth_nav.dat", "nav new");
+        QFile::link(outside + "/backup", target + "/" + kBackup);
+        return "a symbolic link, not followed (" + target + "/" + kBackup + ")";
+    } else if (layout == "linked folder") {
+        QFile::link(outside + "/folder", target + "/linked");
+    } else if (layout == "backup is a file") {
+        writeFile(target + "/" + kBackup, "not a backup");
+        return "not a folder (" + target + "/" + kBackup + ")";
+    } else if (layout == "name not valid UTF-8") {
+        writeRawFile(QFile::encodeName(target + "/CIFP/" + kBackup + "/") + kNotUtf8Name, "raw");
+        return "the name is not valid UTF-8 (" + target + "/CIFP/" + kBackup + "/bad\\xFF\\xFE.dat)";
+    }
+    return QString();
+}
+
+// The rows of the walk test: the layout (as layBackupWalkCase) and whether the run succeeds.
+inline void addBackupWalkRows(bool notUtf8Succeeds)
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("success");
+    QTest::newRow("below a folder without a backup") << "below a folder without" << true;
+    QTest::newRow("two levels below a folder without") << "two levels below" << true;
+    QTest::newRow("a linked folder is not entered") << "linked folder" << true;
+    QTest::newRow("the backup folder is a link") << "backup is a link" << false;
+    QTest::newRow("a file named like the backup folder") << "backup is a file" << false;
+    QTest::newRow("a name that is not valid UTF-8") << "name not valid UTF-8" << notUtf8Succeeds;
 }
 
 // The base of a worker test: before every test function init() calls makeFolders(), which gives

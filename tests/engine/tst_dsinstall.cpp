@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "CDSVersion.h"
+#include "CFileMove.h"
 #include "CMessageBox.h"
 #include "CProduct.h"
 #include "DSFlowFixture.h"
@@ -67,6 +68,7 @@ private slots:
     void fileCannotReplaceTarget_data();
     void fileCannotReplaceTarget();
     void symlinksInArchiveStayOut();
+    void nameNotValidUtf8();
     void twoProductsOfOneGroup();
     void singleProduct();
 };
@@ -214,6 +216,10 @@ void TestDSInstall::unpackingOutcome_data()
     QTest::newRow("unzip not executable") << "not executable" << false;
     QTest::newRow("unzip fails after unpacking everything") << "#!/bin/sh\n$REAL \"$@\"\nexit 3\n" << false;
     QTest::newRow("unzip only warns") << "#!/bin/sh\n$REAL \"$@\"\nexit 1\n" << true;
+    // unzip's code for a full disk: the line says it as the system does, with the folder.
+    QTest::newRow("unzip finds the disk full")
+        << "#!/bin/sh\n[ \"$1\" = -Zt ] && exec $REAL \"$@\"\nexit 50\n"
+        << false;
 }
 
 void TestDSInstall::unpackingOutcome()
@@ -269,8 +275,10 @@ void TestDSInstall::unpackingOutcome()
         QCOMPARE(a->m_eInstallState, ProdStateInstallOk);
     } else {
         // Nothing of a failed unpacking is moved in; the flow goes on with B.
-        QString expected = errorLine("Install failed A");
-        expected += bFailsToo ? errorLine("Install failed B") : okLine("Install success B");
+        const QString detail =
+            fault.contains("exit 50") ? " - No space left on device (" + fx.tempDir() + ")" : QString();
+        QString expected = errorLine("Install failed A" + detail);
+        expected += bFailsToo ? errorLine("Install failed B" + detail) : okLine("Install success B");
         QCOMPARE(fx.result(), expected);
         QCOMPARE(a->m_eInstallState, ProdStateInstallError);
         verifyOldTarget(fx.target("Custom Data"));
@@ -314,7 +322,8 @@ void TestDSInstall::stopWhileUnpacking()
     QVERIFY(fx.makeArchive("XP11", "1802"));
     QVERIFY(fx.makeArchive("XP11B", "1802"));
     // An unzip that unpacks into the folder and then hangs until it is stopped.
-    fx.substituteUnzip("#!/bin/sh\n$REAL \"$@\" >/dev/null\nexec sleep 60\n");
+    fx.substituteUnzip(
+        "#!/bin/sh\n[ \"$1\" = -Zt ] && exec $REAL \"$@\"\n$REAL \"$@\" >/dev/null\nexec sleep 60\n");
 
     CDSVersion& ds = fx.engine();
     QSignalSpy ready(&ds, &CDSVersion::SignalInstallReady);
@@ -420,16 +429,19 @@ void TestDSInstall::fileCannotReplaceTarget_data()
 {
     QTest::addColumn<QString>("blocker");
     QTest::addColumn<bool>("blockerIsFolder");
+    QTest::addColumn<QString>("reason");
 
     // A folder where the data set has a file, and a file where it has a folder.
-    QTest::newRow("folder in the way of a file") << "earth_nav.dat" << true;
-    QTest::newRow("file in the way of a folder") << "CIFP" << false;
+    QTest::newRow("folder in the way of a file")
+        << "earth_nav.dat" << true << "a folder of that name is in the way";
+    QTest::newRow("file in the way of a folder") << "CIFP" << false << "a file of that name is in the way";
 }
 
 void TestDSInstall::fileCannotReplaceTarget()
 {
     QFETCH(QString, blocker);
     QFETCH(bool, blockerIsFolder);
+    QFETCH(QString, reason);
 
     DSFlowFixture fx;
     QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
@@ -446,8 +458,8 @@ void TestDSInstall::fileCannotReplaceTarget()
     QVERIFY(fx.makeArchive("XP11", "1802"));
 
     QVERIFY(fx.runInstall());
-    // Some files were put in place, but not all: the product failed.
-    QCOMPARE(fx.result(), errorLine("Install failed A"));
+    // Some files were put in place, but not all: the product failed, its line names what stayed.
+    QCOMPARE(fx.result(), errorLine("Install failed A - " + reason + " (" + target + "/" + blocker + ")"));
     QCOMPARE(product->m_eInstallState, ProdStateInstallError);
     QCOMPARE(readFile(target + "/earth_fix.dat"), QByteArray("fix 1802"));
     QCOMPARE(readFile(target + "/" + kBackup + "/earth_fix.dat"), QByteArray("fix old"));
@@ -486,6 +498,29 @@ void TestDSInstall::symlinksInArchiveStayOut()
                                                       "cycle_info.txt", "earth_fix.dat", "earth_nav.dat"}));
     QCOMPARE(fixture::tree(outside), QStringList({"secret.txt"}));
     QCOMPARE(readFile(outside + "/secret.txt"), QByteArray("outside"));
+}
+
+void TestDSInstall::nameNotValidUtf8()
+{
+    DSFlowFixture fx;
+    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    CProduct* product = fx.addProduct("A");
+    fx.rebuildGroups();
+    const QString target = fx.target();
+    fx.layOldTarget(target);
+    const QString source = fx.layDataset("XP11", "1802");
+    QVERIFY(fixture::writeRawFile(QFile::encodeName(source + "/CIFP/") + fixture::kNotUtf8Name, "raw"));
+    QVERIFY(fx.packDataset(source, "XP11", "1802"));
+
+    QVERIFY(fx.runInstall());
+    // Never a success with a file missing: the product fails, and its line names the entry.
+    const QString expected =
+        errorLine("Install failed A - the name is not valid UTF-8 (" + target + "/CIFP/bad\\x");
+    QVERIFY2(fx.result().startsWith(expected.left(expected.size() - 2)), qPrintable(fx.result()));
+    QCOMPARE(product->m_eInstallState, ProdStateInstallError);
+    QCOMPARE(product->GetCycleVersion(), QString("1801"));
+    // The temporary folder goes, whatever bytes its names hold.
+    QVERIFY(!CFileMove::Exists(fx.tempDir()));
 }
 
 void TestDSInstall::twoProductsOfOneGroup()

@@ -23,6 +23,8 @@ private slots:
     void removeBackupThenReset_data();
     void removeBackupThenReset();
     void noBackupCycleFile();
+    void changedBackupFolders_data();
+    void changedBackupFolders();
     void twoProductsOfOneGroup();
     void stopWhileRemoving();
 };
@@ -84,6 +86,43 @@ void TestDSRemoveBackup::noBackupCycleFile()
     QCOMPARE(fixture::tree(target), before);
     QCOMPARE(a->m_eInstallState, ProdStateInstallError);
     QCOMPARE(b->m_eInstallState, ProdStateInstallError);
+}
+
+void TestDSRemoveBackup::changedBackupFolders_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a middle backup folder deleted") << "middle backup deleted";
+    QTest::newRow("a backup folder that is a link") << "middle backup is a link";
+}
+
+void TestDSRemoveBackup::changedBackupFolders()
+{
+    QFETCH(QString, change);
+
+    DSFlowFixture fx;
+    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    CProduct* product = fx.addProduct("A");
+    fx.rebuildGroups();
+    const QString target = fx.target();
+    QVERIFY(fx.installWithChangedBackups(change));
+    const QStringList outside = fixture::tree(fx.filePath("outside"));
+
+    QVERIFY(fx.runRemoveBackup());
+    // The folders below the changed one lose their backups all the same.
+    QVERIFY(!QFileInfo::exists(target + "/" + kBackup));
+    QVERIFY(!QFileInfo::exists(target + "/CIFP/Deep/" + kBackup));
+    QCOMPARE(readFile(target + "/CIFP/Deep/x.dat"), QByteArray("x 1802"));
+    if (change == "middle backup deleted") {
+        QCOMPARE(fx.result(), okLine("Remove backup success A"));
+        return;
+    }
+    // A link is never followed; the product's line says it failed and names the folder.
+    const QString middle = target + "/CIFP/" + kBackup;
+    QCOMPARE(fx.result(),
+             errorLine("Remove backup failed A - a symbolic link, not followed (" + middle + ")"));
+    QCOMPARE(product->m_eInstallState, ProdStateInstallError);
+    QVERIFY(QFileInfo(middle).isSymLink());
+    QCOMPARE(fixture::tree(fx.filePath("outside")), outside);
 }
 
 void TestDSRemoveBackup::twoProductsOfOneGroup()

@@ -4,11 +4,14 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "Application.h"
 #include "CDSVersion.h"
 #include "CInstallGroup.h"
 #include "CMessageBox.h"
 #include "CProduct.h"
 #include "DSFlowFixture.h"
+#include "KvAtom.h"
+#include "ProgramLoop.h"
 
 using namespace dsflow;
 using fixture::kBackup;
@@ -36,6 +39,8 @@ private slots:
     void nothingToReset_data();
     void nothingToReset();
     void fileCannotMoveBack();
+    void changedBackupFolders_data();
+    void changedBackupFolders();
     void twoProductsOfOneGroup();
     void stopWhileResetting();
 };
@@ -159,7 +164,8 @@ void TestDSReset::fileCannotMoveBack()
     QVERIFY(writeFile(target + "/earth_nav.dat/mine.txt", "the user's folder"));
 
     QVERIFY(fx.runReset());
-    QCOMPARE(fx.result(), errorLine("Reset failed A"));
+    QCOMPARE(fx.result(), errorLine("Reset failed A - a folder of that name is in the way (" + target +
+                                    "/earth_nav.dat)"));
     QCOMPARE(product->m_eInstallState, ProdStateInstallError);
     // The file that could not move back is kept in its backup folder; the others are back.
     QCOMPARE(readFile(target + "/" + kBackup + "/earth_nav.dat"), QByteArray("nav old"));
@@ -168,6 +174,56 @@ void TestDSReset::fileCannotMoveBack()
     QCOMPARE(readFile(target + "/CIFP/KJFK.dat"), QByteArray("kjfk old"));
     QVERIFY(!QFileInfo::exists(target + "/CIFP/" + kBackup));
     QVERIFY(fx.logsContain("not moved back (its backup is kept): " + target + "/earth_nav.dat"));
+}
+
+void TestDSReset::changedBackupFolders_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("a middle backup folder deleted") << "middle backup deleted"
+                                                    << "en_US";
+    QTest::newRow("a backup folder that is a link") << "middle backup is a link"
+                                                    << "en_US";
+    QTest::newRow("a backup folder that is a link, in German") << "middle backup is a link"
+                                                               << "de_DE";
+}
+
+void TestDSReset::changedBackupFolders()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, language);
+
+    DSFlowFixture fx;
+    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    CProduct* product = fx.addProduct("A");
+    fx.rebuildGroups();
+    const QString target = fx.target();
+    QVERIFY(fx.installWithChangedBackups(change));
+    const QStringList outside = fixture::tree(fx.filePath("outside"));
+    RegisterTrevolanResources();
+    Application::loadTranslations(QDir(":/lang"), language);
+    const auto english = qScopeGuard([] { Application::setLanguage("en_US"); });
+
+    QVERIFY(fx.runReset());
+    // The folders below the changed one are reset all the same.
+    QCOMPARE(readFile(target + "/earth_fix.dat"), QByteArray("fix old"));
+    QCOMPARE(readFile(target + "/CIFP/Deep/x.dat"), QByteArray("x old"));
+    QVERIFY(!QFileInfo::exists(target + "/CIFP/Deep/" + kBackup));
+    if (change == "middle backup deleted") {
+        QCOMPARE(fx.result(), okLine("Reset success A ( V. 1801 R. 1 ) "));
+        QCOMPARE(readFile(target + "/CIFP/KJFK.dat"), QByteArray("kjfk 1802"));
+        return;
+    }
+    // A link is never followed; the product's line says it failed and names the folder.
+    const QString middle = target + "/CIFP/" + kBackup;
+    QCOMPARE(fx.result(), KvAtom::translate("Error") + ": " + KvAtom::translate("Reset failed") + " A - " +
+                              KvAtom::translate("a symbolic link, not followed") + " (" + middle + ")\r\n");
+    if (language == "de_DE")
+        QVERIFY2(fx.result().contains("nicht verfolgt"), qPrintable(fx.result()));
+    QCOMPARE(product->m_eInstallState, ProdStateInstallError);
+    QVERIFY(QFileInfo(middle).isSymLink());
+    QCOMPARE(fixture::tree(fx.filePath("outside")), outside);
+    QCOMPARE(readFile(target + "/CIFP/KJFK.dat"), QByteArray("kjfk 1802"));
 }
 
 void TestDSReset::twoProductsOfOneGroup()

@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "CProduct.h"
 #include "FileCopyThread.h"
+#include "FileResetThread.h"
 #include "FileWorkerFixture.h"
 
 using namespace fixture;
@@ -79,6 +80,7 @@ private slots:
     void linkedSubPathIsNotFollowed();
     void stopTakesEffectBeforeNextFolder();
     void stopRightAfterStartIsKept();
+    void leftoverCopiesAreRemoved();
     void movesAcrossFilesystems_data();
     void movesAcrossFilesystems();
 };
@@ -309,6 +311,9 @@ void TestFileCopyThread::flightFactorSecondDatabase()
     QVERIFY(worker.Succeeded());
     QCOMPARE(QString::fromLatin1(readFile(m_strTarget + "/nav1.db")), QString("nav1 new"));
     QCOMPARE(QString::fromLatin1(readFile(m_strTarget + "/nav2.db")), nav2);
+    // The aircraft's own nav2.db is kept in the backup before the copy replaces it.
+    if (nav2 != "nav2 old")
+        QCOMPARE(readFile(m_strTarget + "/" + kBackup + "/nav2.db"), QByteArray("nav2 old"));
     QVERIFY(!treeMentions(tree(m_strTarget), ".tvl_move_"));
 }
 
@@ -357,13 +362,14 @@ void TestFileCopyThread::fileThatCannotBePlaced_data()
     QTest::addColumn<QStringList>("failed");
     QTest::addColumn<QStringList>("contents");
 
+    // The new cycle file stays out when another file failed: the install must not look complete.
     QTest::newRow("a folder where a file goes, with backup")
-        << "folder" << true << QStringList{"earth_nav.dat"}
+        << "folder" << true << QStringList{"cycle_info.txt", "earth_nav.dat"}
         << QStringList{"earth_nav.dat/inner.txt=inner", "earth_fix.dat=fix new",
                        kBackup + "/earth_fix.dat=fix old", "CIFP/KJFK.dat=kjfk new",
                        "CIFP/" + kBackup + "/KJFK.dat=kjfk old"};
     QTest::newRow("a folder where a file goes, without backup")
-        << "folder" << false << QStringList{"earth_nav.dat"}
+        << "folder" << false << QStringList{"cycle_info.txt", "earth_nav.dat"}
         << QStringList{"earth_nav.dat/inner.txt=inner", "earth_fix.dat=fix new", "CIFP/KJFK.dat=kjfk new"};
     QTest::newRow("the backup folder's name taken by a file")
         << "backupfile" << true << QStringList{"cycle_info.txt", "earth_fix.dat", "earth_nav.dat"}
@@ -372,8 +378,9 @@ void TestFileCopyThread::fileThatCannotBePlaced_data()
                        "CIFP/KJFK.dat=kjfk new",  "CIFP/" + kBackup + "/KJFK.dat=kjfk old",
                        "CIFP/EDDF.dat=eddf new"};
     QTest::newRow("a file where a folder goes")
-        << "cifpfile" << true << QStringList{"CIFP"}
-        << QStringList{"CIFP=a file", "earth_nav.dat=nav new", kBackup + "/earth_nav.dat=nav old"};
+        << "cifpfile" << true << QStringList{"CIFP", "cycle_info.txt"}
+        << QStringList{"CIFP=a file", "earth_nav.dat=nav new", kBackup + "/earth_nav.dat=nav old",
+                       "cycle_info.txt=" + QString(cycleFile("2401", "3"))};
 }
 
 void TestFileCopyThread::fileThatCannotBePlaced()
@@ -502,16 +509,23 @@ void TestFileCopyThread::stopTakesEffectBeforeNextFolder()
     QVERIFY(runWorker(worker));
     disconnect(stopper);
 
-    // The first folder was finished, no other was entered.
-    QCOMPARE(tree(m_strTarget),
-             (QStringList{"root0.dat", "root1.dat", "root2.dat", "root3.dat", "root4.dat"}));
+    // The first folder was finished, no other was entered; the backup folder keeps the mark of the
+    // unfinished install.
+    QStringList installed;
+    for (const QString& entry : tree(m_strTarget))
+        if (!entry.startsWith(kBackup))
+            installed << entry;
+    QCOMPARE(installed, (QStringList{"root0.dat", "root1.dat", "root2.dat", "root3.dat", "root4.dat"}));
+    QVERIFY(FileCopyThread::HasUnfinishedInstall(product));
     QCOMPARE(worker.m_nBytesWritten, quint64(5));
     QCOMPARE(byteSize(m_strSrc), quint64(folders * filesPerFolder * 4));
 
-    // The same worker runs the rest afterwards.
+    // The same worker runs the rest afterwards, and the install is complete.
     worker.Init(&product, m_strSrc, true);
+    QVERIFY(worker.m_bResume);
     QVERIFY(runWorker(worker));
     QVERIFY(worker.Succeeded());
+    QVERIFY(!FileCopyThread::HasUnfinishedInstall(product));
     QCOMPARE(tree(m_strTarget).size(), 5 + folders * (1 + filesPerFolder));
 }
 
@@ -532,6 +546,36 @@ void TestFileCopyThread::stopRightAfterStartIsKept()
     QVERIFY(worker.wait(30000));
     const QStringList installed = tree(m_strTarget);
     QVERIFY2(installed.isEmpty() || installed == QStringList{"root.dat"}, qPrintable(installed.join(", ")));
+}
+
+void TestFileCopyThread::leftoverCopiesAreRemoved()
+{
+    // What a copy between filesystems leaves when the program is killed before its rename.
+    layOldTarget(m_strTarget);
+    writeFile(m_strTarget + "/.tvl_move_Ab12Cd", "half a copy");
+    writeFile(m_strTarget + "/CIFP/.tvl_move_XYZ123", "half a copy");
+    writeFile(m_strTarget + "/.tvl_move_notes.txt", "the user's own, not a copy of ours");
+    layDataset(m_strSrc, "2402", "A");
+    CProduct product("Kestrova 737");
+    setUpProduct(product, m_strTarget);
+
+    FileCopyThread installer;
+    installer.Init(&product, m_strSrc, true);
+    QVERIFY(runWorker(installer));
+    QVERIFY(installer.Succeeded());
+    QVERIFY(!QFile::exists(m_strTarget + "/.tvl_move_Ab12Cd"));
+    QVERIFY(!QFile::exists(m_strTarget + "/CIFP/.tvl_move_XYZ123"));
+    QCOMPARE(readFile(m_strTarget + "/.tvl_move_notes.txt"),
+             QByteArray("the user's own, not a copy of ours"));
+
+    // One left in a backup folder (by the copy of the cycle file) never comes back with a reset.
+    writeFile(m_strTarget + "/" + kBackup + "/.tvl_move_Qw34Er", "half a copy");
+    FileResetThread reset;
+    reset.Init(&product);
+    QVERIFY(runWorker(reset));
+    QVERIFY(reset.m_bSuccess);
+    QVERIFY(!treeMentions(tree(m_strTarget), ".tvl_move_Qw34Er"));
+    QCOMPARE(readFile(m_strTarget + "/earth_nav.dat"), QByteArray("nav old"));
 }
 
 void TestFileCopyThread::movesAcrossFilesystems_data()
@@ -573,11 +617,12 @@ void TestFileCopyThread::movesAcrossFilesystems()
         verifyContents(m_strTarget,
                        {kBackup + "/earth_nav.dat=nav old", "CIFP/" + kBackup + "/KJFK.dat=kjfk old"});
     if (folderInTheWay) {
-        // The folder and the unpacked file stay as they were; no copy was left behind.
-        QCOMPARE(relativeTo(m_strTarget, worker.m_FailedFiles), QStringList{"big.dat"});
+        // The folder and the unpacked file stay as they were, and so does the new cycle file, held
+        // back; no copy was left behind.
+        QCOMPARE(relativeTo(m_strTarget, worker.m_FailedFiles), (QStringList{"big.dat", "cycle_info.txt"}));
         QCOMPARE(readFile(m_strTarget + "/big.dat/inner.txt"), QByteArray("inner"));
         QCOMPARE(readFile(src + "/big.dat"), big);
-        QCOMPARE(byteSize(src), quint64(big.size()));
+        QCOMPARE(byteSize(src), quint64(big.size() + cycleFile("2402", "1").size()));
     } else {
         QCOMPARE(readFile(m_strTarget + "/big.dat"), big);
         QCOMPARE(byteSize(src), quint64(0));

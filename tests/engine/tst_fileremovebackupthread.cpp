@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "Application.h"
+#include "CFileMove.h"
 #include "CProduct.h"
 #include "FileCopyThread.h"
 #include "FileRemoveBackupThread.h"
@@ -30,8 +31,8 @@ private slots:
     void deletesOnlyTheBackupFolders();
     void resultFollowsTheTargets_data();
     void resultFollowsTheTargets();
-    void folderWithoutBackupEndsTheWalk();
-    void linksAreNotFollowed();
+    void walkReachesEveryBackup_data();
+    void walkReachesEveryBackup();
 };
 
 void TestFileRemoveBackupThread::init()
@@ -83,41 +84,42 @@ void TestFileRemoveBackupThread::resultFollowsTheTargets()
                                                 "log_fremovebackup.txt");
 }
 
-void TestFileRemoveBackupThread::folderWithoutBackupEndsTheWalk()
+void TestFileRemoveBackupThread::walkReachesEveryBackup_data()
 {
-    writeFile(m_strTarget + "/CIFP/KJFK.dat", "kjfk new");
-    writeFile(m_strTarget + "/CIFP/" + kBackup + "/KJFK.dat", "kjfk old");
-    CProduct product("Kestrova 737");
-    setUpProduct(product, m_strTarget);
-    FileRemoveBackupThread worker;
-    worker.Init(&product);
-    QVERIFY(runWorker(worker));
-    QVERIFY(worker.m_bSuccess);
-    QCOMPARE(readFile(m_strTarget + "/CIFP/" + kBackup + "/KJFK.dat"), QByteArray("kjfk old"));
+    // A backup folder goes whatever bytes the names inside it hold.
+    addBackupWalkRows(true);
 }
 
-void TestFileRemoveBackupThread::linksAreNotFollowed()
+void TestFileRemoveBackupThread::walkReachesEveryBackup()
 {
+    QFETCH(QString, layout);
+    QFETCH(bool, success);
     const QString outside = m_dir->path() + "/outside";
-    writeFile(outside + "/backup/earth_nav.dat", "outside");
-    writeFile(outside + "/folder/" + kBackup + "/x.dat", "outside backup");
+    const QString problem = layBackupWalkCase(layout, m_strTarget, outside);
     const QStringList outsideBefore = tree(outside);
-    writeFile(m_strTarget + "/CIFP/" + kBackup + "/KJFK.dat", "kjfk old");
-    QDir().mkpath(m_strTarget + "/" + kBackup); // a real top backup folder, so the walk goes on
-    QDir().mkpath(m_strTarget + "/Nav");
-    QVERIFY(QFile::link(outside + "/backup", m_strTarget + "/Nav/" + kBackup));
-    QVERIFY(QFile::link(outside + "/folder", m_strTarget + "/linked"));
     CProduct product("Kestrova 737");
     setUpProduct(product, m_strTarget);
 
     FileRemoveBackupThread worker;
     worker.Init(&product);
     QVERIFY(runWorker(worker));
-    QVERIFY(worker.m_bSuccess);
+    QCOMPARE(worker.m_bSuccess, success);
+    // Every backup below is reached, whatever lies above it; a link is never followed.
+    QVERIFY(!CFileMove::Exists(m_strTarget + "/CIFP/" + kBackup));
+    QVERIFY(!CFileMove::Exists(m_strTarget + "/A/B/" + kBackup));
+    QCOMPARE(readFile(m_strTarget + "/CIFP/KJFK.dat"), QByteArray("kjfk new"));
     QCOMPARE(tree(outside), outsideBefore);
-    QVERIFY(!QFile::exists(m_strTarget + "/CIFP/" + kBackup));
-    QVERIFY(QFileInfo(m_strTarget + "/linked").isSymLink());
-    QVERIFY(QFileInfo(m_strTarget + "/Nav/" + kBackup).isSymLink());
+    // What the run could not handle is named.
+    if (layout == "name not valid UTF-8")
+        QVERIFY(worker.m_Problems.isEmpty());
+    else
+        QCOMPARE(worker.m_Problems.isEmpty(), problem.isEmpty());
+    if (!success)
+        QCOMPARE(worker.m_Problems.first().Describe(), problem);
+    if (layout == "backup is a link")
+        QVERIFY(QFileInfo(m_strTarget + "/" + kBackup).isSymLink());
+    if (layout == "linked folder")
+        QVERIFY(QFileInfo(m_strTarget + "/linked").isSymLink());
 }
 
 QTEST_GUILESS_MAIN(TestFileRemoveBackupThread)

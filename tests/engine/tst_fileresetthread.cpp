@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "Application.h"
+#include "CFileMove.h"
 #include "CProduct.h"
 #include "FileCopyThread.h"
 #include "FileResetThread.h"
@@ -21,8 +22,8 @@ private slots:
     void fileThatCannotMoveBackKeepsItsBackup();
     void resultFollowsTheTargets_data();
     void resultFollowsTheTargets();
-    void folderWithoutBackupEndsTheWalk();
-    void linksAreNotFollowed();
+    void walkReachesEveryBackup_data();
+    void walkReachesEveryBackup();
 
 private:
     // Installs a data set of cycle 2402 with backup into m_strTarget.
@@ -123,39 +124,45 @@ void TestFileResetThread::resultFollowsTheTargets()
     verifyTargetOutcome<FileResetThread>(targets, success, m_dir->path(), "old", "log_freset.txt");
 }
 
-void TestFileResetThread::folderWithoutBackupEndsTheWalk()
+void TestFileResetThread::walkReachesEveryBackup_data()
 {
-    writeFile(m_strTarget + "/earth_nav.dat", "nav new");
-    writeFile(m_strTarget + "/CIFP/KJFK.dat", "kjfk new");
-    writeFile(m_strTarget + "/CIFP/" + kBackup + "/KJFK.dat", "kjfk old");
-    CProduct product("Kestrova 737");
-    setUpProduct(product, m_strTarget);
-    FileResetThread worker;
-    worker.Init(&product);
-    QVERIFY(runWorker(worker));
-    QVERIFY(worker.m_bSuccess);
-    QCOMPARE(readFile(m_strTarget + "/CIFP/KJFK.dat"), QByteArray("kjfk new"));
-    QCOMPARE(readFile(m_strTarget + "/CIFP/" + kBackup + "/KJFK.dat"), QByteArray("kjfk old"));
+    // A name that is not valid UTF-8 cannot go back; its backup folder is kept and named.
+    addBackupWalkRows(false);
 }
 
-void TestFileResetThread::linksAreNotFollowed()
+void TestFileResetThread::walkReachesEveryBackup()
 {
+    QFETCH(QString, layout);
+    QFETCH(bool, success);
     const QString outside = m_dir->path() + "/outside";
-    writeFile(outside + "/backup/earth_nav.dat", "from outside");
-    writeFile(outside + "/folder/" + kBackup + "/x.dat", "outside backup");
+    const QString problem = layBackupWalkCase(layout, m_strTarget, outside);
     const QStringList outsideBefore = tree(outside);
-    writeFile(m_strTarget + "/earth_nav.dat", "nav new");
-    QVERIFY(QFile::link(outside + "/backup", m_strTarget + "/" + kBackup));
-    QVERIFY(QFile::link(outside + "/folder", m_strTarget + "/linked"));
     CProduct product("Kestrova 737");
     setUpProduct(product, m_strTarget);
 
     FileResetThread worker;
     worker.Init(&product);
     QVERIFY(runWorker(worker));
+    QCOMPARE(worker.m_bSuccess, success);
+    // Every backup below is reached, whatever lies above it; a link is never followed.
+    QCOMPARE(readFile(m_strTarget + "/CIFP/KJFK.dat"), QByteArray("kjfk old"));
+    if (layout == "two levels below") {
+        QCOMPARE(readFile(m_strTarget + "/A/B/x.dat"), QByteArray("x old"));
+        QVERIFY(!QFileInfo::exists(m_strTarget + "/A/B/" + kBackup));
+    }
     QCOMPARE(tree(outside), outsideBefore);
-    QCOMPARE(readFile(m_strTarget + "/earth_nav.dat"), QByteArray("nav new"));
-    QVERIFY(QFileInfo(m_strTarget + "/" + kBackup).isSymLink());
+    // What the run could not handle is named.
+    QCOMPARE(worker.m_Problems.isEmpty(), problem.isEmpty());
+    if (!problem.isEmpty())
+        QCOMPARE(worker.m_Problems.first().Describe(), problem);
+    if (layout == "backup is a link") {
+        QVERIFY(QFileInfo(m_strTarget + "/" + kBackup).isSymLink());
+        QCOMPARE(readFile(m_strTarget + "/earth_nav.dat"), QByteArray("nav new"));
+    }
+    if (layout == "name not valid UTF-8")
+        QCOMPARE(rawNames(m_strTarget + "/CIFP/" + kBackup), QStringList{"bad\\xFF\\xFE.dat"});
+    else
+        QVERIFY(!CFileMove::Exists(m_strTarget + "/CIFP/" + kBackup));
 }
 
 QTEST_GUILESS_MAIN(TestFileResetThread)

@@ -95,6 +95,8 @@ private slots:
     void missingPropertiesIsSilent();
     void xmlErrors_data();
     void xmlErrors();
+    void partlyReadPropertiesAreKept_data();
+    void partlyReadPropertiesAreKept();
     void unknownElementsArePassedOver();
     void propertiesOverrideCatalogue();
     void saveWritesTheWholeDocument();
@@ -234,6 +236,63 @@ void TestCatalogue::xmlErrors()
     QVERIFY(!boxes.at(0).text.isEmpty());
     QCOMPARE(productNames(model), products);
     QCOMPARE(model.m_strEmail, email);
+}
+
+void TestCatalogue::partlyReadPropertiesAreKept_data()
+{
+    QTest::addColumn<bool>("broken");
+    QTest::addColumn<int>("selectedAfterReading");
+
+    // A bare "&" typed into the fifth product's path: only what comes before it is read.
+    QTest::newRow("an XML error part-way") << true << 5;
+    QTest::newRow("a well-formed file") << false << 8;
+}
+
+void TestCatalogue::partlyReadPropertiesAreKept()
+{
+    QFETCH(bool, broken);
+    QFETCH(int, selectedAfterReading);
+
+    QByteArray catalogue = "<data><categories><name>X-Plane 11</name></categories><products>";
+    QByteArray properties = "<data><products>";
+    for (int i = 1; i <= 8; ++i) {
+        const QByteArray name = "Product " + QByteArray::number(i);
+        catalogue += "<name>" + name + "</name><category>X-Plane 11</category>";
+        const QByteArray path = broken && i == 5 ? "/Sims/Nav & Data" : "/Sims/" + name;
+        properties +=
+            "<name>" + name + "</name><update>true</update><product_path>" + path + "</product_path>";
+    }
+    catalogue += "</products></data>";
+    properties += "</products><kvnav_account><Email>pilot@example.org</Email></kvnav_account></data>";
+    QVERIFY(m_pFolder->write(kBase, catalogue));
+    QVERIFY(m_pFolder->write(kProp, properties));
+
+    CDataModel model;
+    readFiles(model);
+    QCOMPARE(model.m_ProductList.GetUpdateListCount(), selectedAfterReading);
+    const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
+    const QStringList copies = QDir(m_pFolder->filePath("bin")).entryList({"prop_ini_*.xml"}, QDir::Files);
+    if (!broken) {
+        QVERIFY(boxes.isEmpty());
+        QVERIFY(copies.isEmpty());
+        QVERIFY(model.m_strPropertiesCopy.isEmpty());
+        return;
+    }
+    // The user's whole file is kept as a dated copy beside it, said once in a box and in the log.
+    QCOMPARE(copies.size(), 1);
+    const QString copy = m_pFolder->filePath("bin/" + copies.first());
+    QCOMPARE(model.m_strPropertiesCopy, copy);
+    QCOMPARE(m_pFolder->read("bin/" + copies.first()), properties);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).title, QString("parseXML"));
+    QVERIFY2(boxes.at(0).text.contains(copy), qPrintable(boxes.at(0).text));
+    QVERIFY(m_pFolder->read("log/log_datamodel.txt").contains("kept as " + copy.toLatin1()));
+
+    // The save writes a new file; the copy stays as it was.
+    QVERIFY(model.Save());
+    QVERIFY(m_pFolder->read(kProp) != properties);
+    QCOMPARE(m_pFolder->read("bin/" + copies.first()), properties);
+    QVERIFY(CMessageBox::TakeRecords().isEmpty());
 }
 
 void TestCatalogue::unknownElementsArePassedOver()

@@ -191,7 +191,10 @@ QList<ScreenshotRender> DatasetDialogRenders()
                          Accept(d);
                          e.WriteResult(KvAtom::translate("Install success") + " X-Plane 11 Default Data",
                                        false);
-                         e.WriteResult(KvAtom::translate("Install failed") + " FlightFactor A320", true);
+                         e.WriteResult(KvAtom::translate("Install failed") + " FlightFactor A320 - " +
+                                           KvAtom::translate("needs %1, %2 free on %3")
+                                               .arg("1.2 GB", "300 MB", "/Volumes/X-Plane 11"),
+                                       true);
                          d.SetState(8);
                          d.ClickedShowResultSlot();
                      }),
@@ -240,7 +243,13 @@ QList<ScreenshotRender> DatasetDialogRenders()
             "dlgremovebackup_17_finished_errors", remove,
             [](DlgBackupOperation& d, CDSVersion& e) {
                 e.WriteResult(KvAtom::translate("Remove backup success") + " XP11_Native", false);
-                e.WriteResult(KvAtom::translate("Remove backup failed") + " FF_A320", true);
+                e.WriteResult(
+                    KvAtom::translate("Remove backup failed") + " FF_A320 - " +
+                        CFileProblem(
+                            "a symbolic link, not followed",
+                            "/Volumes/X-Plane 11/Aircraft/FlightFactor A320/data/nav/TVL_FF_A320_back")
+                            .Describe(),
+                    true);
                 d.SetState(17);
                 d.ClickedShowResultSlot();
             }),
