@@ -75,7 +75,8 @@ private slots:
     void sendsFormPostWithBasicHeader();
     void failuresAreRetriedOnceAndReported_data();
     void failuresAreRetriedOnceAndReported();
-    void httpsFailureIsRetriedOverHttp();
+    void httpsFailureRetryScheme_data();
+    void httpsFailureRetryScheme();
     void saveFileThatCannotBeOpenedEndsAtOnce();
     void failedWriteIsReported();
     void userAbortKeepsPartialFile();
@@ -204,25 +205,30 @@ void tst_DownloadManager::savePathRule_data()
 {
     QTest::addColumn<QString>("requestPath");
     QTest::addColumn<QString>("savedName");
+    QTest::addColumn<bool>("served");
 
-    QTest::newRow("file name of the path") << kArchivePath << "XP11.zip";
+    QTest::newRow("file name of the path") << kArchivePath << "XP11.zip" << true;
+    // A folder is not served (404): the name is given all the same, but no file stands under it.
     QTest::newRow("path ending in a slash") << "/trevolan/1801/"
-                                            << "download";
+                                            << "download" << false;
     QTest::newRow("encoded blank decoded") << "/trevolan/1801/My%20Set.zip"
-                                           << "My Set.zip";
+                                           << "My Set.zip" << true;
 }
 
 void tst_DownloadManager::savePathRule()
 {
     QFETCH(QString, requestPath);
     QFETCH(QString, savedName);
+    QFETCH(bool, served);
     addFile("/trevolan/1801/My Set.zip", "set");
 
     DownloadManager manager;
     const Finished result = download(manager, requestPath, true);
 
     QCOMPARE(result.strSaved, downloadDir() + "/" + savedName);
-    QVERIFY(QFile::exists(result.strSaved));
+    QCOMPARE(result.errors.isEmpty(), served);
+    QCOMPARE(QFile::exists(result.strSaved), served);
+    QVERIFY(!QFile::exists(result.strSaved + DownloadManager::st_strPartSuffix));
     QCOMPARE(result.strUrlPath, QUrl(requestPath).path(QUrl::FullyDecoded));
 }
 
@@ -242,16 +248,22 @@ void tst_DownloadManager::deletesExistingFileBeforeRequest()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("an older and much longer version list\n1712\n1712\n1712\n");
     }
-    // When the request arrives, the old file must already be gone (or be the new, empty save file).
-    qint64 sizeAtRequest = -2;
-    connect(m_pServer.get(), &VendorServer::SignalRequestAnswered, this,
-            [&] { sizeAtRequest = QFile::exists(savePath) ? QFileInfo(savePath).size() : -1; });
+    // When the request arrives, the old file must already be gone; a saved body arrives in the part
+    // file, and nothing stands under the final name until it is whole.
+    bool bFinalAtRequest = true;
+    bool bPartAtRequest = false;
+    connect(m_pServer.get(), &VendorServer::SignalRequestAnswered, this, [&] {
+        bFinalAtRequest = QFile::exists(savePath);
+        bPartAtRequest = QFile::exists(savePath + DownloadManager::st_strPartSuffix);
+    });
 
     DownloadManager manager;
     const Finished result = download(manager, kListPath, saveToFile);
 
     QCOMPARE(result.errors, QStringList());
-    QCOMPARE(sizeAtRequest, saveToFile ? qint64(0) : qint64(-1));
+    QVERIFY(!bFinalAtRequest);
+    QCOMPARE(bPartAtRequest, saveToFile);
+    QVERIFY(!QFile::exists(savePath + DownloadManager::st_strPartSuffix));
     if (saveToFile)
         QCOMPARE(readAll(savePath), QByteArray("Revision: 2\n1801\n"));
     else
@@ -359,43 +371,76 @@ void tst_DownloadManager::failuresAreRetriedOnceAndReported()
     const Finished result = download(manager, path, true);
     const QString savePath = downloadDir() + "/" + QFileInfo(path).fileName();
 
+    const QString partPath = savePath + DownloadManager::st_strPartSuffix;
     QCOMPARE(result.strSaved, savePath);
     QCOMPARE(DownloadManager::stLastError, expectedError);
     QCOMPARE(m_pServer->requests().size(), expectedRequests);
     if (expectSuccess) {
         QCOMPARE(result.errors, QStringList());
         QCOMPARE(readAll(savePath), m_baArchive);
+        QVERIFY(!QFile::exists(partPath));
     } else {
-        // Only the second failure is reported; the save file is left for the owner to delete.
+        // Only the second failure is reported. No half file or error page stands under the final
+        // name; what arrived of the body stays in the part, for a later try to continue.
         QCOMPARE(result.errors, QStringList("Failed download file " + savePath + "\n"));
-        QVERIFY(QFile::exists(savePath));
-        if (cutAfter >= 0)
-            QCOMPARE(readAll(savePath), m_baArchive.left(int(cutAfter)));
+        QVERIFY(!QFile::exists(savePath));
+        QCOMPARE(readAll(partPath), cutAfter >= 0 ? m_baArchive.left(int(cutAfter)) : QByteArray());
+        QCOMPARE(QFile::exists(partPath), cutAfter >= 0);
+    }
+    // The retry after a cut asks for the rest only.
+    if (expectedRequests == 2) {
+        const QByteArray range = m_pServer->requests().at(1).header("Range");
+        QCOMPARE(range, cutAfter >= 0 ? "bytes=" + QByteArray::number(cutAfter) + "-" : QByteArray());
+        QVERIFY(!m_pServer->requests().at(0).hasHeader("Range"));
     }
     QVERIFY(manager.m_baCredentials.isEmpty());
     QVERIFY(manager.m_baPostData.isEmpty());
 }
 
-void tst_DownloadManager::httpsFailureIsRetriedOverHttp()
+void tst_DownloadManager::httpsFailureRetryScheme_data()
 {
-    // The stand-in speaks plain HTTP only, so the TLS attempt on its port fails for real.
+    QTest::addColumn<QByteArray>("allowPlain");
+    QTest::addColumn<bool>("plainRetry");
+    QTest::newRow("by default again over https") << QByteArray() << false;
+    QTest::newRow("switched off") << QByteArray("false") << false;
+    QTest::newRow("any other value than true") << QByteArray("1") << false;
+    QTest::newRow("switched on: plain HTTP") << QByteArray("true") << true;
+}
+
+void tst_DownloadManager::httpsFailureRetryScheme()
+{
+    QFETCH(QByteArray, allowPlain);
+    QFETCH(bool, plainRetry);
+    // The stand-in speaks plain HTTP only, so every TLS attempt on its port fails for real.
     QUrl httpsBase = m_pServer->baseUrl();
     httpsBase.setScheme("https");
     writeDeployIni(httpsBase.toString(), kCredentials);
+    if (!allowPlain.isEmpty()) {
+        QSettings ini(CDeployConfig::FilePath(), QSettings::IniFormat);
+        ini.setValue("AllowPlainHttpRetry", QString::fromLatin1(allowPlain));
+    }
 
     DownloadManager manager;
     const Finished result = download(manager, kListPath, true);
 
-    QCOMPARE(result.errors, QStringList());
-    QCOMPARE(readAll(result.strSaved), QByteArray("Revision: 2\n1801\n"));
     QVERIFY(DownloadManager::stLastError != 0);
-    QCOMPARE(m_pServer->requests().size(), 1);
-    QCOMPARE(m_pServer->requests().first().header("Authorization"), "Basic " + kCredentials.toBase64());
-    if (QSslSocket::supportsSsl())
-        QCOMPARE(m_pServer->badRequestCount(), 1);
     const QByteArray log = readAll(m_pAppDir->path() + "/log/Download_log.txt");
     QVERIFY(log.contains("Run Download2"));
     QVERIFY(log.contains("!!!Error: Download-Error-ID="));
+    QCOMPARE(log.contains("Retrying over plain HTTP"), plainRetry);
+    if (plainRetry) {
+        QCOMPARE(result.errors, QStringList());
+        QCOMPARE(readAll(result.strSaved), QByteArray("Revision: 2\n1801\n"));
+        QCOMPARE(m_pServer->requests().size(), 1);
+        QCOMPARE(m_pServer->requests().first().header("Authorization"), "Basic " + kCredentials.toBase64());
+    } else {
+        // Both tries were TLS handshakes: no request, so no credential, ever went out in clear text.
+        QVERIFY(!result.errors.isEmpty());
+        QCOMPARE(m_pServer->requests().size(), 0);
+        QVERIFY(!QFile::exists(result.strSaved));
+    }
+    if (QSslSocket::supportsSsl())
+        QCOMPARE(m_pServer->badRequestCount(), plainRetry ? 1 : 2);
 }
 
 void tst_DownloadManager::saveFileThatCannotBeOpenedEndsAtOnce()
@@ -467,8 +512,9 @@ void tst_DownloadManager::userAbortKeepsPartialFile()
     QVERIFY(!result.baOutput.isEmpty());
     QVERIFY(result.baOutput.size() < m_baArchive.size());
     QVERIFY(m_baArchive.startsWith(result.baOutput));
-    // The partly written file stays, closed, holding what had arrived.
-    QCOMPARE(readAll(downloadDir() + "/XP11.zip"), result.baOutput);
+    // The partly written file stays, closed, under its part name, holding what had arrived.
+    QCOMPARE(readAll(downloadDir() + "/XP11.zip" + DownloadManager::st_strPartSuffix), result.baOutput);
+    QVERIFY(!QFile::exists(downloadDir() + "/XP11.zip"));
     QVERIFY(!manager.isBusy());
     QVERIFY(!finished.wait(300));
     QCOMPARE(m_pServer->requests().size(), 1);
