@@ -26,6 +26,7 @@ const int kChunkBytes = 256 * 1024;
 const qint64 kReplyBufferBytes = 1024 * 1024;
 // The most of an error page (or a redirect's body) kept for the owner; it never goes to the file.
 const int kMaxErrorBodyBytes = 64 * 1024;
+const int kRangeNotSatisfiable = 416;
 
 void printOut(const QByteArray& text)
 {
@@ -239,6 +240,13 @@ void DownloadManager::inspectAnswer()
         m_Log.WriteString("!!!Error: " + m_strAnswerProblem);
     }
     m_bBodyToFile = m_bBodyInFile && status >= 200 && status < 300;
+    if (status == kRangeNotSatisfiable && m_nResumeOffset > 0) {
+        // The part is as long as the file or longer: it is no part of this file, the retry starts over.
+        m_Log.WriteString("# The server has no rest for the part, it goes");
+        m_SaveFile.close();
+        m_SaveFile.remove();
+        m_bBodyInFile = false;
+    }
     if (!m_bBodyToFile)
         return;
     if (status == 206) {
