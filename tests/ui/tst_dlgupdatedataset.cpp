@@ -180,14 +180,17 @@ private slots:
     {
         QTest::addColumn<bool>("manual");
         QTest::addColumn<QString>("storeCycle");
+        QTest::addColumn<int>("archivesInStore");
         QTest::addColumn<bool>("serverUp");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("user, nothing new") << true << "1802" << true << true;
-        QTest::newRow("user, no server") << true << "1801" << false << true;
-        QTest::newRow("automatic, new cycle") << false << "1801" << true << true;
-        QTest::newRow("automatic, empty store") << false << "" << true << true;
-        QTest::newRow("automatic, nothing new") << false << "1802" << true << false;
-        QTest::newRow("automatic, no server") << false << "1801" << false << false;
+        QTest::newRow("user, nothing new") << true << "1802" << 3 << true << true;
+        QTest::newRow("user, no server") << true << "1801" << 3 << false << true;
+        QTest::newRow("automatic, new cycle") << false << "1801" << 3 << true << true;
+        QTest::newRow("automatic, empty store") << false << "" << 0 << true << true;
+        QTest::newRow("automatic, nothing new") << false << "1802" << 3 << true << false;
+        // A run cut short left the cycle's list but not every ticked product's archive.
+        QTest::newRow("automatic, an archive missing") << false << "1802" << 2 << true << true;
+        QTest::newRow("automatic, no server") << false << "1801" << 3 << false << false;
     }
 
     // Every search by the user ends in the dialog; an automatic one only when something new is offered.
@@ -195,6 +198,7 @@ private slots:
     {
         QFETCH(bool, manual);
         QFETCH(QString, storeCycle);
+        QFETCH(int, archivesInStore);
         QFETCH(bool, serverUp);
         QFETCH(bool, opens);
         QString why;
@@ -202,6 +206,8 @@ private slots:
         if (!storeCycle.isEmpty())
             QVERIFY(WriteFile(m_pFixture->Store() + "/versionList.txt",
                               ("Revision: 1\n" + storeCycle + "\n").toLatin1()));
+        for (int i = 0; i < archivesInStore; ++i)
+            QVERIFY(WriteFile(m_pFixture->Store() + "/" + m_pFixture->Dataset(i) + ".zip", "PK"));
         if (!serverUp)
             m_pFixture->Server().close();
         QStringList opened;
