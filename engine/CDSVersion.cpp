@@ -153,14 +153,17 @@ void CDSVersion::TrevolanCheckHighVersion(const QByteArray& text)
                           QString::number(st_nMaxVersionListBytes));
         return;
     }
+    // An empty list offers nothing; a line that is no version makes the list no list.
     const QString version = ParseListVersion(text);
-    if (!IsPlausibleVersion(version)) {
+    if (!version.isEmpty() && !IsPlausibleVersion(version)) {
         RefuseVersionList("its version line is no cycle version");
         return;
     }
-    m_strServerVersion = version;
-    m_baServerList = text;
-    m_Log.WriteString("#Version: " + m_strServerVersion);
+    if (!version.isEmpty()) {
+        m_strServerVersion = version;
+        m_baServerList = text;
+        m_Log.WriteString("#Version: " + m_strServerVersion);
+    }
     m_strNewRevision = ParseListRevision(text);
     InitNewDSVersion(m_strServerVersion);
 }

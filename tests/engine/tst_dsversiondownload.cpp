@@ -268,6 +268,10 @@ void tst_DSVersionDownload::searchReadsServerList_data()
     QTest::newRow("exactly 64 KiB") << full << "1805"
                                     << "1";
 
+    // An empty list offers nothing.
+    QTest::newRow("empty") << QByteArray() << ""
+                           << "1";
+
     // Refused (an empty version): nothing of the list is taken.
     QTest::newRow("one byte over 64 KiB") << full + " " << ""
                                           << "";
@@ -278,8 +282,6 @@ void tst_DSVersionDownload::searchReadsServerList_data()
                                 << "";
     QTest::newRow("a 5 MB line") << "Revision: 4\n" + QByteArray(5 * 1024 * 1024, '1') + "\n" << ""
                                  << "";
-    QTest::newRow("empty") << QByteArray() << ""
-                           << "";
     QTest::newRow("garbage up to NUL") << QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(4, '\0') + "1999\n"
                                        << ""
                                        << "";
@@ -307,6 +309,7 @@ void tst_DSVersionDownload::searchReadsServerList()
     QFETCH(QString, version);
     QFETCH(QString, revision);
     const bool accepted = !version.isEmpty();
+    const bool refused = !accepted && !list.isEmpty();
 
     layOldStore();
     const qint64 logBefore = QFileInfo(m_pFolder->filePath("log/log_dsupdate.txt")).size();
@@ -316,17 +319,17 @@ void tst_DSVersionDownload::searchReadsServerList()
     QCOMPARE(m_pEngine->m_strServerVersion, version);
     QCOMPARE(m_pEngine->m_strNewRevision, revision);
     QCOMPARE(m_pEngine->NewDSVersionAvailable(), accepted);
-    QCOMPARE(m_pEngine->m_bVersionListRefused, !accepted);
+    QCOMPARE(m_pEngine->m_bVersionListRefused, refused);
     QCOMPARE(changed.count(), accepted ? 1 : 0);
     const QByteArray log = m_pFolder->read("log/log_dsupdate.txt");
-    QCOMPARE(log.contains("!!ERROR The server's version list is refused"), !accepted);
+    QCOMPARE(log.contains("!!ERROR The server's version list is refused"), refused);
     // Whatever the list held, the log grew by a few lines only.
     QVERIFY(QFileInfo(m_pFolder->filePath("log/log_dsupdate.txt")).size() - logBefore < 4096);
     if (accepted)
         return;
 
     // A refused list is gone, and a run started now fetches nothing and leaves the store as it was.
-    QVERIFY(!QFile::exists(m_pEngine->m_strDownloadDir + "/versionList.txt"));
+    QCOMPARE(QFile::exists(m_pEngine->m_strDownloadDir + "/versionList.txt"), !refused);
     addProduct("XP11", "XP11_Native", true);
     m_pServer->clearRequests();
     QCOMPARE(runDownload(), QString("ready"));
