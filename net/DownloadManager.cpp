@@ -19,14 +19,18 @@ const char kFailedDownload[] = "Failed download file ";
 const char kProblemOpening[] = "Problem opening save file ";
 const char kProblemWriting[] = "Problem writing save file ";
 const char kStalled[] = "The server stopped answering";
-// Bytes taken from the reply per read.
-const int kChunkBytes = 256 * 1024;
+// Bytes taken from the reply per read: as much as it may hold.
+const int kChunkBytes = 64 * 1024;
 // What the network layer may hold of a body that has not been read yet; beyond it, it stops
 // reading from the socket, so a body arriving faster than the disk takes it does not pile up.
-const qint64 kReplyBufferBytes = 1024 * 1024;
+// Larger bounds bring no speed on a fast line, only memory.
+const qint64 kReplyBufferBytes = 64 * 1024;
 // The most of an error page (or a redirect's body) kept for the owner; it never goes to the file.
 const int kMaxErrorBodyBytes = 64 * 1024;
 const int kRangeNotSatisfiable = 416;
+// The bounds of the pace at which a transfer is checked for a stall.
+const int kMinStallCheckMs = 50;
+const int kMaxStallCheckMs = 1000;
 
 void printOut(const QByteArray& text)
 {
@@ -71,8 +75,7 @@ DownloadManager::DownloadManager(QObject* parent) : QObject(parent)
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     connect(&m_NetworkManager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
             &DownloadManager::proxyAuthenticationSlot);
-    m_StallTimer.setSingleShot(true);
-    connect(&m_StallTimer, &QTimer::timeout, this, &DownloadManager::stallTimeoutSlot);
+    connect(&m_StallTimer, &QTimer::timeout, this, &DownloadManager::stallCheckSlot);
 }
 
 DownloadManager::~DownloadManager()
@@ -92,7 +95,9 @@ void DownloadManager::DownloadFile(const QUrl& url, bool saveToFile, QString dir
     m_Url = url;
     m_strUrlPath = url.path(QUrl::FullyDecoded);
     m_strDownloadDir = directory;
-    m_StallTimer.setInterval(CDeployConfig::StallTimeoutMs());
+    m_nStallTimeoutMs = CDeployConfig::StallTimeoutMs();
+    // Looked at a few times within the timeout, so a stall ends soon after it is one.
+    m_StallTimer.setInterval(qBound(kMinStallCheckMs, m_nStallTimeoutMs / 4, kMaxStallCheckMs));
     m_bAllowPlainRetry = CDeployConfig::AllowPlainHttpRetry();
     m_bProxyLoginDeclined = false;
 
@@ -114,6 +119,7 @@ void DownloadManager::startAttempt(bool bContinuePart)
     printOut("Downloading " + printableUrl().toLocal8Bit() + "...\n");
     m_TransferTimer.start();
     m_Rate.Start(0);
+    m_LastActivity.start();
     m_StallTimer.start();
     m_Log.WriteString(m_nResumeOffset > 0 ? "Start Download, continuing at byte " + QString::number(m_nResumeOffset)
                                           : QString("Start Download"));
@@ -210,7 +216,11 @@ void DownloadManager::postRequest()
     }
 
     m_pReply = m_NetworkManager.post(request, m_baPostData);
+    // The bound must reach the network thread, which learns of it only once the reply has really
+    // started (from the event loop, for a request with a body): set now, it would be lost there and
+    // the body would pile up in memory as fast as the network brings it.
     m_pReply->setReadBufferSize(kReplyBufferBytes);
+    QMetaObject::invokeMethod(this, &DownloadManager::boundReadBufferSlot, Qt::QueuedConnection);
     connect(m_pReply, &QNetworkReply::downloadProgress, this, &DownloadManager::downloadProgress);
     connect(m_pReply, &QNetworkReply::finished, this, &DownloadManager::downloadFinished);
     connect(m_pReply, &QNetworkReply::readyRead, this, &DownloadManager::downloadReadyRead);
@@ -327,7 +337,7 @@ void DownloadManager::downloadReadyRead()
     inspectAnswer();
     if (m_pReply != reply || !m_pReply->isOpen())
         return; // this attempt was given up
-    m_StallTimer.start();
+    m_LastActivity.restart();
     if (m_baChunk.size() != kChunkBytes)
         m_baChunk.resize(kChunkBytes);
     // Chunks go through one reused buffer, so a large body costs no allocation per chunk.
@@ -376,7 +386,7 @@ void DownloadManager::downloadProgress(qint64 bytesReceived, qint64 bytesTotal)
     inspectAnswer();
     if (m_pReply != reply)
         return;
-    m_StallTimer.start();
+    m_LastActivity.restart();
     // A continued part counts in: the bar and the display show the whole file.
     const qint64 done = m_nResumeOffset + bytesReceived;
     const qint64 total =
@@ -423,22 +433,28 @@ void DownloadManager::slotSslErrors(const QList<QSslError>& errors)
         m_Log.WriteString("!!!Error: SSL-Error");
 }
 
-void DownloadManager::stallTimeoutSlot()
+void DownloadManager::stallCheckSlot()
 {
-    if (!m_pReply)
+    if (!m_pReply || m_LastActivity.elapsed() < m_nStallTimeoutMs)
         return;
     m_bStalled = true;
     stLastError = QNetworkReply::TimeoutError;
     // What arrived before the silence is good: the retry continues it.
-    failAttempt(QString(kStalled) + " (nothing received for " + QString::number(m_StallTimer.interval() / 1000.0) +
+    failAttempt(QString(kStalled) + " (nothing received for " + QString::number(m_nStallTimeoutMs / 1000.0) +
                     " s)",
                 false);
+}
+
+void DownloadManager::boundReadBufferSlot()
+{
+    if (m_pReply)
+        m_pReply->setReadBufferSize(kReplyBufferBytes);
 }
 
 void DownloadManager::transferAliveSlot()
 {
     if (m_pReply && isFromCurrentReply())
-        m_StallTimer.start();
+        m_LastActivity.restart();
 }
 
 void DownloadManager::proxyAuthenticationSlot(const QNetworkProxy& proxy, QAuthenticator* authenticator)
@@ -448,6 +464,7 @@ void DownloadManager::proxyAuthenticationSlot(const QNetworkProxy& proxy, QAuthe
     m_Log.WriteString("# The proxy asks for a login");
     if (!m_bProxyLoginDeclined)
         m_bProxyLoginDeclined = !CProxyLogin::Answer(proxy, authenticator);
+    m_LastActivity.restart();
     if (m_pReply)
         m_StallTimer.start();
 }

@@ -92,11 +92,13 @@ public slots:
     void slotSslErrors(const QList<QSslError>& errors);
 
 private slots:
-    // Nothing arrived for the stall timeout: the attempt fails.
-    void stallTimeoutSlot();
+    // Fails the attempt when nothing has arrived for the stall timeout.
+    void stallCheckSlot();
     // Something arrived or left: the stall timeout starts again.
     void transferAliveSlot();
     void proxyAuthenticationSlot(const QNetworkProxy& proxy, QAuthenticator* authenticator);
+    // Hands the read buffer's bound to the running reply once it has started.
+    void boundReadBufferSlot();
 
 private:
     void startAttempt(bool bContinuePart);
@@ -155,7 +157,9 @@ private:
     QString m_strWriteError;
     bool m_bAllowPlainRetry = false;
     bool m_bProxyLoginDeclined = false;
-    QTimer m_StallTimer;
+    int m_nStallTimeoutMs = 0;
+    QElapsedTimer m_LastActivity; // since anything last arrived or left
+    QTimer m_StallTimer;          // looks at m_LastActivity while a transfer runs
     CTransferRate m_Rate;
     QByteArray m_baChunk; // the buffer every chunk of the body is read into
 };
