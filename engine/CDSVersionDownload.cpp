@@ -162,11 +162,8 @@ void CDSVersion::DownloadNewDSVersion()
 
 void CDSVersion::CommitDownloadRun()
 {
-    if (!m_Staging.HasArrivals()) {
-        if (!m_DatasetList.isEmpty())
-            m_Log.WriteString("#Nothing arrived whole, the store is kept");
+    if (!m_Staging.HasArrivals())
         return;
-    }
     InitLocalVersion();
     const bool bNewVersion = m_strNewVersion + m_strNewRevision != m_strLocalVersion + m_strLocalRevision;
     m_Log.WriteString(bNewVersion ? "#The store takes version " + m_strNewVersion + " Revision " + m_strNewRevision
@@ -213,6 +210,8 @@ void CDSVersion::DownloadNextDataset()
         if (!m_pProductList)
             return;
         if (m_nDownloadIndex >= m_DatasetList.size()) {
+            if (!m_Staging.HasArrivals() && !m_DatasetList.isEmpty())
+                m_Log.WriteString("#Nothing arrived whole, the store is kept");
             CommitDownloadRun();
             m_Log.WriteString("SignalDownloadDataSetReady");
             if (CheckDownloadError())

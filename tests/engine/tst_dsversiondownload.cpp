@@ -95,6 +95,8 @@ private:
     QString storeFile(const QString& name) const { return m_pEngine->m_strDatasetDir + "/" + name; }
     QString stagingFile(const QString& name) const { return m_pEngine->m_Staging.Dir() + "/" + name; }
     QByteArray readFile(const QString& path) const;
+    // The name of a log that holds the credential (empty when none does).
+    QString logHoldingCredential() const;
 
     std::unique_ptr<TestProgramFolder> m_pFolder;
     std::unique_ptr<QTemporaryDir> m_pRoot;
@@ -209,6 +211,17 @@ int tst_DSVersionDownload::requestCount(const QString& path) const
     return count;
 }
 
+QString tst_DSVersionDownload::logHoldingCredential() const
+{
+    const QDir logs(m_pFolder->filePath("log"));
+    for (const QString& name : logs.entryList(QDir::Files)) {
+        const QByteArray log = readFile(logs.filePath(name));
+        if (log.contains("Pa55w0rd") || log.contains(kCredentials.toBase64()))
+            return name;
+    }
+    return QString();
+}
+
 QByteArray tst_DSVersionDownload::readFile(const QString& path) const
 {
     QFile file(path);
@@ -243,11 +256,7 @@ void tst_DSVersionDownload::searchReadsOfferedVersion()
     QVERIFY(requests.at(0).baBody.isEmpty());
 
     // The credential is a secret: no log of the program holds it.
-    const QDir logs(m_pFolder->filePath("log"));
-    for (const QString& name : logs.entryList(QDir::Files)) {
-        const QByteArray log = readFile(logs.filePath(name));
-        QVERIFY2(!log.contains("Pa55w0rd") && !log.contains(kCredentials.toBase64()), qPrintable(name));
-    }
+    QCOMPARE(logHoldingCredential(), QString());
 }
 
 void tst_DSVersionDownload::searchReadsServerList_data()
@@ -412,6 +421,7 @@ void tst_DSVersionDownload::searchFailure()
     QCOMPARE(DownloadManager::stLastError != 0, !refused);
     if (fault == "stall")
         QCOMPARE(DownloadManager::stLastError, int(QNetworkReply::TimeoutError));
+    QCOMPARE(logHoldingCredential(), QString());
 }
 
 void tst_DSVersionDownload::sameDatasetDownloadedOnce()
@@ -679,6 +689,7 @@ void tst_DSVersionDownload::failedRunKeepsStore()
     QCOMPARE(QDir(m_pEngine->m_strDatasetDir).entryList(QDir::Files).size(), 3);
     // So the next search still offers the new cycle.
     QVERIFY(m_pEngine->CheckNewVersionRevision());
+    QCOMPARE(logHoldingCredential(), QString());
     // A cut at a byte of the file leaves the retry nothing more; a stall sends as much again.
     const bool partKept = fault == "cut" || fault == "stall";
     const qint64 partBytes = fault == "cut" ? cutAt : (fault == "stall" ? 2 * cutAt : 0);
