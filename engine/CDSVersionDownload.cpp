@@ -166,8 +166,9 @@ void CDSVersion::CommitDownloadRun()
         return;
     InitLocalVersion();
     const bool bNewVersion = m_strNewVersion + m_strNewRevision != m_strLocalVersion + m_strLocalRevision;
-    m_Log.WriteString(bNewVersion ? "#The store takes version " + m_strNewVersion + " Revision " + m_strNewRevision
-                                  : QString("#The store takes the archives again"));
+    m_Log.WriteString(bNewVersion
+                          ? "#The store takes version " + m_strNewVersion + " Revision " + m_strNewRevision
+                          : QString("#The store takes the archives again"));
     QString error;
     const QStringList failed = m_Staging.Commit(bNewVersion, &error);
     for (const QString& name : failed) {

@@ -22,7 +22,8 @@ bool CTransferRate::Sample(qint64 bytes, qint64 nowMs)
     if (m_bReported && elapsed < st_nReportIntervalMs)
         return false;
     const double recent = double(bytes - m_nLastBytes) * 1000.0 / double(std::max<qint64>(elapsed, 1));
-    m_dBytesPerSecond = m_bReported ? kNewestWeight * recent + (1 - kNewestWeight) * m_dBytesPerSecond : recent;
+    m_dBytesPerSecond =
+        m_bReported ? kNewestWeight * recent + (1 - kNewestWeight) * m_dBytesPerSecond : recent;
     m_dBytesPerSecond = std::max(0.0, m_dBytesPerSecond);
     m_nLastMs = nowMs;
     m_nLastBytes = bytes;

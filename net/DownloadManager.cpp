@@ -42,9 +42,10 @@ bool isRedirect(int status)
     return status >= 300 && status < 400;
 }
 
-// "bytes first-last/size" (size may be "*"): the first byte and the whole file's size (the byte
-// after `last` when the size is not given); false when the text is no such range.
-bool parseContentRange(const QByteArray& text, qint64* first, qint64* size)
+// "bytes first-last/size" (size may be "*") of an answer to a request for the rest of a file from
+// `first` on: true with the whole file's size when the range is exactly that rest (a size of "*"
+// taken as the byte after `last`).
+bool parseRestRange(const QByteArray& text, qint64 first, qint64* size)
 {
     const QByteArray prefix = "bytes ";
     const int dash = text.indexOf('-');
@@ -53,14 +54,14 @@ bool parseContentRange(const QByteArray& text, qint64* first, qint64* size)
         return false;
     bool okFirst = false;
     bool okLast = false;
-    *first = text.mid(prefix.size(), dash - prefix.size()).trimmed().toLongLong(&okFirst);
+    const qint64 named = text.mid(prefix.size(), dash - prefix.size()).trimmed().toLongLong(&okFirst);
     const qint64 last = text.mid(dash + 1, slash - dash - 1).trimmed().toLongLong(&okLast);
-    if (!okFirst || !okLast || *first < 0 || last < *first)
+    if (!okFirst || !okLast || named != first || last < first)
         return false;
     const QByteArray total = text.mid(slash + 1).trimmed();
-    bool okSize = false;
-    *size = total == "*" ? last + 1 : total.toLongLong(&okSize);
-    return total == "*" || (okSize && *size > last);
+    bool okSize = total == "*";
+    *size = okSize ? last + 1 : total.toLongLong(&okSize);
+    return okSize && *size == last + 1;
 }
 } // namespace
 
@@ -121,8 +122,9 @@ void DownloadManager::startAttempt(bool bContinuePart)
     m_Rate.Start(0);
     m_LastActivity.start();
     m_StallTimer.start();
-    m_Log.WriteString(m_nResumeOffset > 0 ? "Start Download, continuing at byte " + QString::number(m_nResumeOffset)
-                                          : QString("Start Download"));
+    m_Log.WriteString(m_nResumeOffset > 0
+                          ? "Start Download, continuing at byte " + QString::number(m_nResumeOffset)
+                          : QString("Start Download"));
 }
 
 void DownloadManager::startRetry()
@@ -274,14 +276,13 @@ void DownloadManager::inspectAnswer()
         m_nExpectedSize = length;
 }
 
-// A 206 answer: true when its Content-Range starts where the part ends; otherwise the attempt is
-// given up and the part, which can no longer be trusted, goes.
+// A 206 answer: true when its Content-Range is the rest of the file from where the part ends;
+// otherwise the attempt is given up and the part, which can no longer be trusted, goes.
 bool DownloadManager::acceptPartialAnswer()
 {
     const QByteArray range = m_pReply->rawHeader("Content-Range");
-    qint64 first = -1;
     qint64 size = -1;
-    if (!parseContentRange(range, &first, &size) || first != m_nResumeOffset) {
+    if (!parseRestRange(range, m_nResumeOffset, &size)) {
         failAttempt("Wrong part of the file (Content-Range \"" + QString::fromLatin1(range.left(80)) +
                         "\" for a part of " + QString::number(m_nResumeOffset) + " bytes)",
                     true);
@@ -313,19 +314,24 @@ bool DownloadManager::attemptFailed() const
     return m_pReply->error() != QNetworkReply::NoError || m_bWriteFailed || !m_strAnswerProblem.isEmpty();
 }
 
-// Whether the file reached the size the answer named (or named none); a file of another size is
-// deleted, so that no later try continues it.
+// Whether the file reached the size the answer named (or named none). A file that fell short was
+// cut off, though the network layer may call the answer complete: what arrived is good and stays
+// for the retry to continue. A longer one is no copy of the file and is deleted.
 bool DownloadManager::checkReceivedSize()
 {
-    if (!m_bBodyToFile || m_nExpectedSize < 0 || m_SaveFile.size() == m_nExpectedSize)
+    const qint64 size = m_SaveFile.size();
+    if (!m_bBodyToFile || m_nExpectedSize < 0 || size == m_nExpectedSize)
         return true;
-    m_strAnswerProblem = "Size mismatch: " + QString::number(m_SaveFile.size()) + " bytes received, " +
-                         QString::number(m_nExpectedSize) + " expected";
+    m_strAnswerProblem = (size < m_nExpectedSize ? "Cut short: " : "Size mismatch: ") +
+                         QString::number(size) + " bytes received, " + QString::number(m_nExpectedSize) +
+                         " expected";
     m_Log.WriteString("!!!Error: " + m_strAnswerProblem);
-    m_SaveFile.close();
-    m_SaveFile.remove();
-    m_bBodyInFile = false;
-    m_bBodyToFile = false;
+    if (size > m_nExpectedSize) {
+        m_SaveFile.close();
+        m_SaveFile.remove();
+        m_bBodyInFile = false;
+        m_bBodyToFile = false;
+    }
     return false;
 }
 

@@ -145,13 +145,13 @@ private:
     QStringList m_lstErrors;
     QString m_strDownloadDir;
 
-    QString m_strSavePath;         // the final name of the save file
-    bool m_bBodyInFile = false;    // the save file of this attempt is open for the body
+    QString m_strSavePath;      // the final name of the save file
+    bool m_bBodyInFile = false; // the save file of this attempt is open for the body
     bool m_bAnswerInspected = false;
-    bool m_bBodyToFile = false;    // the answer's body goes to the save file (a 2xx answer)
-    qint64 m_nResumeOffset = 0;    // bytes of the part this attempt continues
-    qint64 m_nExpectedSize = -1;   // the whole file's size as the answer gives it (-1: unknown)
-    QString m_strAnswerProblem;    // why this attempt's answer is refused (redirect, size, stall)
+    bool m_bBodyToFile = false;  // the answer's body goes to the save file (a 2xx answer)
+    qint64 m_nResumeOffset = 0;  // bytes of the part this attempt continues
+    qint64 m_nExpectedSize = -1; // the whole file's size as the answer gives it (-1: unknown)
+    QString m_strAnswerProblem;  // why this attempt's answer is refused (redirect, size, stall)
     bool m_bStalled = false;
     bool m_bWriteFailed = false;
     QString m_strWriteError;

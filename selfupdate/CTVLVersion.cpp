@@ -186,8 +186,8 @@ void CTVLVersion::InitNewTVLVersion(const QString& path)
     file.close();
     file.remove();
     if (bTooLarge) {
-        m_Log.WriteString("!!WARNING The version file is larger than " + QString::number(kMaxVersionFileBytes) +
-                          " bytes and is refused");
+        m_Log.WriteString("!!WARNING The version file is larger than " +
+                          QString::number(kMaxVersionFileBytes) + " bytes and is refused");
         return;
     }
     const int nul = content.indexOf('\0');

@@ -54,8 +54,10 @@ QString CTransferText::Duration(qint64 seconds)
         return QString::number(seconds) + " s";
     if (seconds < 3600) {
         const qint64 rest = seconds % 60;
-        return QString::number(seconds / 60) + " min" + (rest ? " " + QString::number(rest) + " s" : QString());
+        return QString::number(seconds / 60) + " min" +
+               (rest ? " " + QString::number(rest) + " s" : QString());
     }
     const qint64 minutes = (seconds % 3600) / 60;
-    return QString::number(seconds / 3600) + " h" + (minutes ? " " + QString::number(minutes) + " min" : QString());
+    return QString::number(seconds / 3600) + " h" +
+           (minutes ? " " + QString::number(minutes) + " min" : QString());
 }

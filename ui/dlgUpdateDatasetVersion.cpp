@@ -292,7 +292,8 @@ void dlgUpdateDatasetVersion::InitSlots()
     connect(engine, &CDSVersion::SignalBeginCopyThead, this, &dlgUpdateDatasetVersion::BeginCopyTheadSlot);
     connect(engine, &CDSVersion::SignalFileWritten, this, &dlgUpdateDatasetVersion::FileWrittenSlot);
     connect(engine, &CDSVersion::SignalTVLNLReady, this, &dlgUpdateDatasetVersion::TVLNLReadySlot);
-    connect(engine, &CDSVersion::SignalDownloadProgress, this, &dlgUpdateDatasetVersion::DownloadProgressSlot);
+    connect(engine, &CDSVersion::SignalDownloadProgress, this,
+            &dlgUpdateDatasetVersion::DownloadProgressSlot);
 }
 
 void dlgUpdateDatasetVersion::retranslate()

@@ -282,14 +282,17 @@ void tst_DSVersionDownload::searchReadsServerList_data()
                            << "1";
 
     // Refused (an empty version): nothing of the list is taken.
-    QTest::newRow("one byte over 64 KiB") << full + " " << ""
+    QTest::newRow("one byte over 64 KiB") << full + " "
+                                          << ""
                                           << "";
     QByteArray big;
     while (big.size() < 4 * 1024 * 1024)
         big += "# navigation data cycle list, padding line of some length .....................\n";
-    QTest::newRow("several MB") << big + "Revision: 4\n1805\n" << ""
+    QTest::newRow("several MB") << big + "Revision: 4\n1805\n"
+                                << ""
                                 << "";
-    QTest::newRow("a 5 MB line") << "Revision: 4\n" + QByteArray(5 * 1024 * 1024, '1') + "\n" << ""
+    QTest::newRow("a 5 MB line") << "Revision: 4\n" + QByteArray(5 * 1024 * 1024, '1') + "\n"
+                                 << ""
                                  << "";
     QTest::newRow("garbage up to NUL") << QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(4, '\0') + "1999\n"
                                        << ""
@@ -593,7 +596,8 @@ void tst_DSVersionDownload::stopDuringSecondOfThree()
     QCOMPARE(readFile(storeFile("FF_A320.zip")), patternBytes(kArchiveBytes, 3));
     for (const VendorRequest& request : m_pServer->requests()) {
         const bool stopped = request.strPath == archivePath("FF_A320");
-        QCOMPARE(request.header("Range"), stopped ? "bytes=" + QByteArray::number(partBytes) + "-" : QByteArray());
+        QCOMPARE(request.header("Range"),
+                 stopped ? "bytes=" + QByteArray::number(partBytes) + "-" : QByteArray());
     }
 }
 

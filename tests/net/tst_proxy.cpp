@@ -205,8 +205,8 @@ void tst_Proxy::proxyLogin_data()
     QTest::newRow("right login") << QList<LoginAnswer>{{user, password, true}} << true << QList<bool>{false};
     QTest::newRow("declined: asked once, the transfer fails")
         << QList<LoginAnswer>{{QString(), QString(), false}} << false << QList<bool>{false};
-    QTest::newRow("wrong, then right")
-        << QList<LoginAnswer>{{user, "wrong", true}, {user, password, true}} << true << QList<bool>{false, true};
+    QTest::newRow("wrong, then right") << QList<LoginAnswer>{{user, "wrong", true}, {user, password, true}}
+                                       << true << QList<bool>{false, true};
 }
 
 void tst_Proxy::proxyLogin()
@@ -227,7 +227,8 @@ void tst_Proxy::proxyLogin()
             QCOMPARE(DownloadManager::stLastError, int(QNetworkReply::ProxyAuthenticationRequiredError));
     }
     if (success) {
-        QCOMPARE(m_pProxy->requests().last().header("Proxy-Authorization"), "Basic " + kProxyLogin.toBase64());
+        QCOMPARE(m_pProxy->requests().last().header("Proxy-Authorization"),
+                 "Basic " + kProxyLogin.toBase64());
         // The login is kept for the run: another transfer (of another manager) asks nobody.
         DownloadManager other;
         QCOMPARE(download(other), QStringList());

@@ -8,7 +8,8 @@ namespace {
 // Headers meant for the proxy, or about this connection: not passed on.
 bool isHopHeader(const QByteArray& name)
 {
-    static const QList<QByteArray> hop = {"proxy-authorization", "proxy-connection", "connection", "keep-alive"};
+    static const QList<QByteArray> hop = {"proxy-authorization", "proxy-connection", "connection",
+                                          "keep-alive"};
     return hop.contains(name.toLower());
 }
 } // namespace

@@ -36,7 +36,7 @@ private:
     QPointer<ProxyServer> m_pServer;
     QByteArray m_baInput;
     ProxyRequest m_Request;
-    QByteArray m_baPath;    // the target's path and query, for the relayed request line
+    QByteArray m_baPath; // the target's path and query, for the relayed request line
     QByteArray m_baBody;
     QByteArray m_baVersion; // "HTTP/1.1"
 };

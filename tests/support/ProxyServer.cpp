@@ -68,7 +68,8 @@ int ProxyServer::admit(const ProxyRequest& request, const QString& host)
 
 QByteArray ProxyServer::refusal(int status)
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + VendorServer::reasonPhrase(status) + "\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(status) + ' ' + VendorServer::reasonPhrase(status) + "\r\n";
     if (status == 407)
         head += "Proxy-Authenticate: Basic realm=\"Test proxy\"\r\n";
     return head + "Content-Length: 0\r\n\r\n";

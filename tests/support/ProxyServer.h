@@ -12,10 +12,10 @@ class QTcpServer;
 // One request as the proxy received it.
 struct ProxyRequest
 {
-    QByteArray baMethod;  // "POST", "CONNECT", ...
-    QByteArray baTarget;  // as sent: the absolute URL (or host:port for CONNECT)
+    QByteArray baMethod;                          // "POST", "CONNECT", ...
+    QByteArray baTarget;                          // as sent: the absolute URL (or host:port for CONNECT)
     QList<QPair<QByteArray, QByteArray>> headers; // name and value (value trimmed), in order
-    int nStatus = 0;      // what the proxy answered itself (407, 502, ...); 0 when it relayed
+    int nStatus = 0; // what the proxy answered itself (407, 502, ...); 0 when it relayed
 
     // The value of the first header of that name (case-insensitive); null when absent.
     QByteArray header(const QByteArray& name) const;

@@ -52,7 +52,7 @@ struct VendorResponse
     int nStatus = 200;
     QByteArray baContentType = "application/octet-stream";
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
-    QByteArray baBody;    // the body when it is small and in memory
+    QByteArray baBody;      // the body when it is small and in memory
     QString strFilePath;    // otherwise the file streamed as the body
     qint64 nBodyOffset = 0; // where in the file (or baBody) the body starts: a Range answer's first byte
     qint64 nBodySize = 0;   // the body's full length

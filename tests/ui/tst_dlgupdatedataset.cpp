@@ -473,17 +473,17 @@ private slots:
         QTest::newRow("as the dialog shows it") << 112 * mib << 310 * mib << qint64(8.4 * mib)
                                                 << "112 MB of 310 MB \u00b7 8.4 MB/s \u00b7 24 s left"
                                                 << "112 MB von 310 MB \u00b7 8,4 MB/s \u00b7 noch 24 s";
-        QTest::newRow("no speed yet") << qint64(512 * 1024) << qint64(900 * 1024) << qint64(0)
-                                      << "512 kB of 900 kB"
-                                      << "512 kB von 900 kB";
+        QTest::newRow("no speed yet")
+            << qint64(512 * 1024) << qint64(900 * 1024) << qint64(0) << "512 kB of 900 kB"
+            << "512 kB von 900 kB";
         QTest::newRow("size unknown") << 5 * mib << qint64(-1) << mib << "5.0 MB \u00b7 1.0 MB/s"
                                       << "5,0 MB \u00b7 1,0 MB/s";
         QTest::newRow("minutes and hours") << qint64(0) << qint64(1536) * mib << qint64(200 * 1024)
                                            << "0 B of 1.5 GB \u00b7 200 kB/s \u00b7 2 h 11 min left"
                                            << "0 B von 1,5 GB \u00b7 200 kB/s \u00b7 noch 2 h 11 min";
-        QTest::newRow("minutes and seconds") << qint64(0) << 50 * mib << 400 * 1024LL
-                                             << "0 B of 50 MB \u00b7 400 kB/s \u00b7 2 min 8 s left"
-                                             << "0 B von 50 MB \u00b7 400 kB/s \u00b7 noch 2 min 8 s";
+        QTest::newRow("minutes and seconds")
+            << qint64(0) << 50 * mib << 400 * 1024LL << "0 B of 50 MB \u00b7 400 kB/s \u00b7 2 min 8 s left"
+            << "0 B von 50 MB \u00b7 400 kB/s \u00b7 noch 2 min 8 s";
     }
 
     void transferText()

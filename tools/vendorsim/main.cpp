@@ -131,7 +131,8 @@ int main(int argc, char** argv)
                                        "file");
     const QCommandLineOption faultOption(
         "fault",
-        "Inject a fault: path=status=N,cut=N,stall=N,delay=MS,chunk=N,nolength,ignorerange,times=N (repeatable).",
+        "Inject a fault: path=status=N,cut=N,stall=N,delay=MS,chunk=N,nolength,ignorerange,times=N "
+        "(repeatable).",
         "fault");
     const QCommandLineOption exitWithOption(
         "exit-with-pid", "End when the process with this id has ended (checked every second).", "pid");
