@@ -4,6 +4,12 @@
 
 #include "Application.h"
 
+namespace {
+constexpr double kDefaultStallTimeoutSeconds = 30.0;
+// A day: beyond it the value is a typing error, not a wish.
+constexpr double kMaxStallTimeoutSeconds = 24 * 3600.0;
+} // namespace
+
 QString CDeployConfig::FilePath()
 {
     return Application::st_strAppPath + "/bin/deploy.ini";
@@ -42,4 +48,18 @@ QString CDeployConfig::DatasetArchivePassword()
 QString CDeployConfig::NotifyRequestToken()
 {
     return Value("NotifyRequestToken");
+}
+
+int CDeployConfig::StallTimeoutMs()
+{
+    bool ok = false;
+    const double seconds = Value("StallTimeoutSeconds").trimmed().toDouble(&ok);
+    if (!ok || !(seconds > 0) || seconds > kMaxStallTimeoutSeconds)
+        return int(kDefaultStallTimeoutSeconds * 1000);
+    return qMax(1, int(seconds * 1000));
+}
+
+bool CDeployConfig::AllowPlainHttpRetry()
+{
+    return Value("AllowPlainHttpRetry").trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }

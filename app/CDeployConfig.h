@@ -16,6 +16,13 @@ public:
     static QString DatasetArchivePassword();
     static QString NotifyRequestToken();
 
+    // How long a transfer may receive nothing before it fails, in milliseconds: the value
+    // StallTimeoutSeconds (fractions allowed), 30 s when it is missing or not a positive number.
+    static int StallTimeoutMs();
+    // Whether a failed https transfer may be tried again over plain HTTP (AllowPlainHttpRetry=true).
+    // Off unless the vendor switches it on: the retry would send the credential in clear text.
+    static bool AllowPlainHttpRetry();
+
     // Any other value of the file, by key (a group may be given as "Group/Key").
     static QString Value(const QString& key, const QString& defaultValue = QString());
     // bin/deploy.ini inside the program folder.

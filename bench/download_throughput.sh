@@ -1,7 +1,8 @@
 # Case download_throughput: a 512 MiB archive from the vendor simulator on loopback, fetched by
 # DownloadManager (bench_download_throughput) and by curl from the same server in the same run, each
 # POSTing with the same headers. Prints the time ratio (goal: at most 1.2) and the peak resident size
-# of the download above the idle program (goal: under 64 MiB). Sourced by bench/run.sh.
+# of the download above the idle program (goal: under 16 MiB in every round, the worst reported beside
+# the median). Sourced by bench/run.sh.
 
 # shellcheck source=lib/download_vs_curl.sh
 source "$TREVOLAN_ROOT/bench/lib/download_vs_curl.sh"

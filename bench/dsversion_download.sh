@@ -2,7 +2,7 @@
 # into the local store) against the vendor simulator on loopback (bench_dsversion_download), beside curl
 # fetching the same archive from the same server in the same run with the same headers. Prints the time
 # ratio (goal: at most 1.2) and the peak resident size of the run above the idle program (goal: under
-# 64 MiB). Sourced by bench/run.sh.
+# 16 MiB in every round, the worst reported beside the median). Sourced by bench/run.sh.
 
 # shellcheck source=lib/download_vs_curl.sh
 source "$TREVOLAN_ROOT/bench/lib/download_vs_curl.sh"

@@ -9,6 +9,9 @@
 namespace {
 const QString kDownloadFolder = QStringLiteral("downloads");
 const QString kDatasetFolder = QStringLiteral("TrevolanCycle");
+const QString kStagingFolder = QStringLiteral("staging");
+const int kMaxVersionLength = 32;
+const int kCycleDigits = 4;
 const QString kRevisionKey = QStringLiteral("Revision");
 const QString kDefaultRevision = QStringLiteral("1");
 } // namespace
@@ -21,6 +24,7 @@ CDSVersion::CDSVersion(QObject* parent) : QObject(parent)
     connect(&m_DownloadManager, &DownloadManager::SignalFinished, this, &CDSVersion::downloadFinishedSlot);
     connect(&m_DownloadManager, &DownloadManager::SignalChangePercent, this, &CDSVersion::ChangePercentSlot);
     connect(this, &CDSVersion::SignalStopDownload, &m_DownloadManager, &DownloadManager::stopDownloadSlot);
+    connect(&m_DownloadManager, &DownloadManager::SignalProgress, this, &CDSVersion::SignalDownloadProgress);
 
     // The workers finish on their own threads; their ends are handled on the engine's.
     connect(&m_FileCopyThread, &FileCopyThread::SignalFinished, this, &CDSVersion::FileCopyThreadFinishedSlot,
@@ -65,6 +69,7 @@ void CDSVersion::InitDownloadDirectory()
     QDir().mkdir(m_strDownloadDir);
     m_strDatasetDir = m_strDownloadDir + "/" + kDatasetFolder;
     QDir().mkdir(m_strDatasetDir);
+    m_Staging.SetFolders(m_strDownloadDir + "/" + kStagingFolder, m_strDatasetDir);
 }
 
 QStringList CDSVersion::ListLines(const QByteArray& text)
@@ -117,7 +122,10 @@ bool CDSVersion::CheckNewVersionRevision()
     m_Log.WriteString("# Local Cycle-Version: " + m_strLocalVersion + " Revision: " + m_strLocalRevision);
     if (cutDig(m_strNewVersion) != cutDig(m_strLocalVersion))
         return true;
-    return m_strNewRevision != m_strLocalRevision;
+    if (m_strNewRevision != m_strLocalRevision)
+        return true;
+    // The store has the version, but a run that was cut short may have left an archive out.
+    return StoreLacksNeededArchive();
 }
 
 QString CDSVersion::cutDig(const QString& text)
@@ -140,13 +148,42 @@ void CDSVersion::InitNewDSVersion(const QString& version)
 
 void CDSVersion::TrevolanCheckHighVersion(const QByteArray& text)
 {
+    if (text.size() > st_nMaxVersionListBytes) {
+        RefuseVersionList("it holds " + QString::number(text.size()) + " bytes, more than " +
+                          QString::number(st_nMaxVersionListBytes));
+        return;
+    }
+    // An empty list offers nothing; a line that is no version makes the list no list.
     const QString version = ParseListVersion(text);
+    if (!version.isEmpty() && !IsPlausibleVersion(version)) {
+        RefuseVersionList("its version line is no cycle version");
+        return;
+    }
     if (!version.isEmpty()) {
         m_strServerVersion = version;
+        m_baServerList = text;
         m_Log.WriteString("#Version: " + m_strServerVersion);
     }
     m_strNewRevision = ParseListRevision(text);
     InitNewDSVersion(m_strServerVersion);
+}
+
+void CDSVersion::RefuseVersionList(const QString& reason)
+{
+    // Nothing of the list is taken: the version and revision last read stay, the store is not touched.
+    m_bVersionListRefused = true;
+    m_Log.WriteString("!!ERROR The server's version list is refused: " + reason);
+}
+
+bool CDSVersion::IsPlausibleVersion(const QString& version)
+{
+    if (version.isEmpty() || version.size() > kMaxVersionLength)
+        return false;
+    for (const QChar c : version) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == '/' || c == '\\')
+            return false;
+    }
+    return cutDig(version).size() == kCycleDigits;
 }
 
 bool CDSVersion::NewDSVersionAvailable() const

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "CDatasetStaging.h"
 #include "CMyLog.h"
 #include "DownloadManager.h"
 #include "ETVLProductInstallState.h"
@@ -77,6 +78,11 @@ public:
     static QString ParseListVersion(const QByteArray& text);
     // The version list format: the value of the first "Revision:" line, "1" when there is none.
     static QString ParseListRevision(const QByteArray& text);
+    // The largest version list taken; a longer one is refused.
+    static const int st_nMaxVersionListBytes = 64 * 1024;
+    // Whether a version line can be a version: printable ASCII, at most 32 characters, no "/" or
+    // "\", and the four digits of a cycle (its digits, in order, are exactly four).
+    static bool IsPlausibleVersion(const QString& version);
 
     // Search and download run ---------------------------------------------------------------------
 
@@ -92,8 +98,9 @@ public:
     void DownloadNextDataset();
     // Requests the archive of data set `name`; false (nothing requested) without a version or name.
     bool DownloadDataset(const QString& name);
-    // Empties the store when it holds another version + revision than the one offered.
-    void ClearDownloadDirectory();
+    // Puts the archives that arrived whole into the store (replacing the store as a whole when it
+    // holds another version + revision than the one offered); the end of every run, also a stopped one.
+    void CommitDownloadRun();
     // True when the run failed as a whole: every selected product (or the single one) has an error.
     bool CheckDownloadError();
     // Marks every selected product of the current data set as failed.
@@ -219,6 +226,11 @@ public:
     QString m_strServerVersion;
     // File name of the archive being downloaded.
     QString m_strZipFileName;
+    // The server's version list as the current search read it, and whether that search refused it.
+    QByteArray m_baServerList;
+    bool m_bVersionListRefused = false;
+    // The folder the run's archives arrive in (P/downloads/staging) before they go to the store.
+    CDatasetStaging m_Staging;
     // Names of the data sets to download.
     QStringList m_DatasetList;
     // Settings (read and written by the data model and the dialogs).
@@ -266,6 +278,8 @@ signals:
     void SignalTVLNLReady();
     void SignalZipBackProcessFinished(bool ok);
     void SignalUnZipBackProcessFinished(bool ok);
+    // Relay of the download manager's progress of the archive in transfer.
+    void SignalDownloadProgress(qint64 bytesDone, qint64 bytesTotal, qint64 bytesPerSecond);
 
 public slots:
     // The end of every transfer of the engine, dispatched by the saved file's name.
@@ -320,8 +334,15 @@ private:
     // The names of the product's install group members (the product alone without a group).
     static QStringList GroupMemberNames(const CProduct* product);
 
-    // Sets the credential and an empty body on the download manager and requests `url` into a file.
-    void RequestToFile(const QString& url, const QString& directory);
+    // Sets the credential and an empty body on the download manager and requests `url` into a file;
+    // `bResume` continues a part of it left in `directory`.
+    void RequestToFile(const QString& url, const QString& directory, bool bResume = false);
+    // Refuses the list the search fetched: logged with `reason`; no version is taken from it.
+    void RefuseVersionList(const QString& reason);
+    // Whether the store, at the offered version, lacks the archive of a ticked product.
+    bool StoreLacksNeededArchive();
+    // Marks every selected product of `dataset` as failed.
+    void SetDatasetDownloadError(const QString& dataset);
     // The version list text: Latin-1 up to the first NUL, split at LF.
     static QStringList ListLines(const QByteArray& text);
 };

@@ -1,9 +1,11 @@
 // The engine's network flows: the search for the offered version and the download run that fetches
-// one archive per data set into the local store; downloadFinishedSlot dispatches every transfer's end.
+// one archive per data set into the staging folder and, at the run's end, into the local store;
+// downloadFinishedSlot dispatches every transfer's end.
 #include "CDSVersion.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -38,6 +40,8 @@ void CDSVersion::SearchForNewVersion(bool manual)
 {
     m_bManualSearch = manual;
     m_strServerVersion.clear();
+    m_baServerList.clear();
+    m_bVersionListRefused = false;
     DownloadVersionListTxt();
 }
 
@@ -47,10 +51,11 @@ void CDSVersion::DownloadVersionListTxt()
                   m_strDownloadDir);
 }
 
-void CDSVersion::RequestToFile(const QString& url, const QString& directory)
+void CDSVersion::RequestToFile(const QString& url, const QString& directory, bool bResume)
 {
     m_DownloadManager.m_baCredentials = CDeployConfig::ServerCredentials().toUtf8();
     m_DownloadManager.m_baPostData.clear();
+    m_DownloadManager.m_bResumePartial = bResume;
     m_DownloadManager.DownloadFile(QUrl(url), true, directory);
 }
 
@@ -68,15 +73,11 @@ void CDSVersion::downloadFinishedSlot(QString urlDwnFileName, QString dwnFileNam
     }
 
     if (name.isEmpty()) {
-        // Stopped by the user: the manager does not name the file, but an archive cut short must not
-        // stay in the store looking complete.
-        if (!m_strZipFileName.isEmpty()) {
-            const QString partial = m_strDatasetDir + "/" + m_strZipFileName;
-            if (QFile::exists(partial))
-                QFile::remove(partial);
-            m_Log.WriteString("!!WARNING download stopped, removed " + m_strZipFileName);
-            m_strZipFileName.clear();
-        }
+        // Stopped by the user: what arrived of the archive stays in the staging folder, under its
+        // part name, for a later run to continue; the store never sees it.
+        if (!m_strZipFileName.isEmpty())
+            m_Log.WriteString("!!WARNING download stopped during " + m_strZipFileName);
+        m_strZipFileName.clear();
         return;
     }
 
@@ -84,14 +85,20 @@ void CDSVersion::downloadFinishedSlot(QString urlDwnFileName, QString dwnFileNam
         TvlPhpReturn(output, false);
 
     if (name == m_strVersionListFile) {
-        if (!failed)
+        // Output carries a saved body only up to a bound: a larger file is no list either.
+        if (!failed && QFileInfo(dwnFileName).size() > output.size())
+            RefuseVersionList("it holds " + QString::number(QFileInfo(dwnFileName).size()) + " bytes");
+        else if (!failed)
             TrevolanCheckHighVersion(output);
+        if (m_bVersionListRefused)
+            QFile::remove(dwnFileName);
         QTimer::singleShot(0, this, &CDSVersion::SignalCheckHighVersionFinished);
     }
 
     if (name == m_strZipFileName && m_nDownloadIndex >= 0 && m_nDownloadIndex < m_DatasetList.size()) {
         const QString dataset = m_DatasetList.at(m_nDownloadIndex);
         if (!failed) {
+            m_Staging.NoteArrived(m_strZipFileName);
             WriteResult(translate("Download success") + " " + dataset, false);
             m_Log.WriteString("#" + translate("Download success file:") + " " + m_strZipFileName);
         } else {
@@ -141,10 +148,11 @@ void CDSVersion::DownloadNewDSVersion()
 
     // Without an offered version nothing is downloaded: the store the user has stays as it is.
     if (NewDSVersionAvailable()) {
-        ClearDownloadDirectory();
-        const QString fetchedList = m_strDownloadDir + "/" + m_strVersionListFile;
-        if (QFile::exists(fetchedList))
-            QFile::rename(fetchedList, m_strDatasetDir + "/" + m_strVersionListFile);
+        // The archives arrive in the staging folder, which keeps the run's own copy of the list.
+        QString error;
+        if (!m_Staging.Prepare(m_baServerList, &error))
+            m_Log.WriteString("!!ERROR staging folder: " + error);
+        QFile::remove(m_strDownloadDir + "/" + m_strVersionListFile);
     } else {
         m_Log.WriteString("!!WARNING no server version known, the store is kept");
     }
@@ -152,15 +160,46 @@ void CDSVersion::DownloadNewDSVersion()
     DownloadNextDataset();
 }
 
-void CDSVersion::ClearDownloadDirectory()
+void CDSVersion::CommitDownloadRun()
 {
-    InitLocalVersion();
-    if (m_strNewVersion + m_strNewRevision == m_strLocalVersion + m_strLocalRevision)
+    if (!m_Staging.HasArrivals())
         return;
-    m_Log.WriteString("#ClearDownloadDirectory");
-    if (!CProduct::removeDir(m_strDatasetDir))
-        m_Log.WriteString("!!ERROR could not empty " + m_strDatasetDir);
-    QDir().mkdir(m_strDatasetDir);
+    InitLocalVersion();
+    const bool bNewVersion = m_strNewVersion + m_strNewRevision != m_strLocalVersion + m_strLocalRevision;
+    m_Log.WriteString(bNewVersion
+                          ? "#The store takes version " + m_strNewVersion + " Revision " + m_strNewRevision
+                          : QString("#The store takes the archives again"));
+    QString error;
+    const QStringList failed = m_Staging.Commit(bNewVersion, &error);
+    for (const QString& name : failed) {
+        const QString dataset = name.left(name.size() - kZipSuffix.size());
+        m_Log.WriteString("!!ERROR cannot place " + name + " into the store: " + error);
+        SetDatasetDownloadError(dataset);
+        WriteResult(translate("Download failed") + " " + dataset, true);
+    }
+}
+
+bool CDSVersion::StoreLacksNeededArchive()
+{
+    QStringList needed;
+    if (m_pSelProduct) {
+        needed.append(m_pSelProduct->m_strDataset);
+    } else if (m_pProductList) {
+        for (int i = 0; i < m_pProductList->GetSize(); ++i) {
+            const CProduct* product = m_pProductList->GetByIndex(i);
+            if (product && product->m_bUpdate)
+                needed.append(product->m_strDataset);
+        }
+    }
+    for (const QString& dataset : qAsConst(needed)) {
+        if (dataset.isEmpty() || !IsPlainFileName(dataset))
+            continue;
+        if (!QFileInfo(m_strDatasetDir + "/" + dataset + kZipSuffix).isFile()) {
+            m_Log.WriteString("# The store lacks " + dataset + kZipSuffix);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CDSVersion::DownloadNextDataset()
@@ -172,6 +211,9 @@ void CDSVersion::DownloadNextDataset()
         if (!m_pProductList)
             return;
         if (m_nDownloadIndex >= m_DatasetList.size()) {
+            if (!m_Staging.HasArrivals() && !m_DatasetList.isEmpty())
+                m_Log.WriteString("#Nothing arrived whole, the store is kept");
+            CommitDownloadRun();
             m_Log.WriteString("SignalDownloadDataSetReady");
             if (CheckDownloadError())
                 emit SignalDownloadDataSetError();
@@ -199,15 +241,20 @@ bool CDSVersion::DownloadDataset(const QString& name)
     m_strZipFileName = name + kZipSuffix;
     const QString url = CDeployConfig::DataServerBaseUrl() + kServerFolder + UrlSegment(m_strServerVersion) +
                         "/" + UrlSegment(m_strZipFileName);
-    RequestToFile(url, m_strDatasetDir);
+    RequestToFile(url, m_Staging.Dir(), true);
     return true;
 }
 
 void CDSVersion::SetProdDownloadError()
 {
-    if (!m_pProductList || m_nDownloadIndex < 0 || m_nDownloadIndex >= m_DatasetList.size())
+    if (m_nDownloadIndex >= 0 && m_nDownloadIndex < m_DatasetList.size())
+        SetDatasetDownloadError(m_DatasetList.at(m_nDownloadIndex));
+}
+
+void CDSVersion::SetDatasetDownloadError(const QString& dataset)
+{
+    if (!m_pProductList)
         return;
-    const QString dataset = m_DatasetList.at(m_nDownloadIndex);
     for (int i = 0; i < m_pProductList->GetSize(); ++i) {
         CProduct* product = m_pProductList->GetByIndex(i);
         // The single target of a row's update button counts as selected whatever its tick.
@@ -251,4 +298,6 @@ void CDSVersion::StopDownload()
         m_nDownloadIndex = m_DatasetList.size();
     m_Log.WriteString("StopDownload");
     emit SignalStopDownload();
+    // What arrived whole before the stop goes into the store.
+    CommitDownloadRun();
 }

@@ -466,7 +466,9 @@ void CDataModel::CheckHighVersionFinishedSlot()
 {
     InitProdUpdateListForUpdateOrReset(false);
     // An automatic search opens the dialog only when the server did offer a version, and another
-    // one than the store holds: a search that reached no server has nothing to offer.
+    // one than the store holds (or one whose archive a ticked product lacks there): a search that
+    // reached no server has nothing to offer.
+    m_DSVersion.m_pProductList = &m_ProductList;
     const bool bOtherVersion = m_DSVersion.CheckNewVersionRevision();
     const bool bOffered = m_DSVersion.NewDSVersionAvailable() && bOtherVersion;
     if (!bOffered && !m_DSVersion.m_bManualSearch)

@@ -180,9 +180,16 @@ void CTVLVersion::InitNewTVLVersion(const QString& path)
         fputs(line.constData(), stderr);
         return;
     }
-    QByteArray content = file.read(kMaxVersionFileBytes);
+    // A file over the bound is no version file, whatever it starts with.
+    const bool bTooLarge = file.size() > kMaxVersionFileBytes;
+    QByteArray content = bTooLarge ? QByteArray() : file.read(kMaxVersionFileBytes);
     file.close();
     file.remove();
+    if (bTooLarge) {
+        m_Log.WriteString("!!WARNING The version file is larger than " +
+                          QString::number(kMaxVersionFileBytes) + " bytes and is refused");
+        return;
+    }
     const int nul = content.indexOf('\0');
     if (nul >= 0)
         content.truncate(nul);

@@ -16,6 +16,7 @@
 #include "CMessageBox.h"
 #include "CProduct.h"
 #include "CProductHeader.h"
+#include "CTransferText.h"
 #include "DialogFit.h"
 #include "DialogParts.h"
 #include "DlgEmailAddress.h"
@@ -49,6 +50,9 @@ constexpr int kSmallButtonWidth = 90;
 
 const char* const kEmailTitle = "Email address";
 const char* const kNoEmailStored = "No email address stored.";
+const char* const kListRefused = "The version list of the server is not valid.";
+// The bar's own text outside an archive's download.
+const QString kPercentFormat = QStringLiteral("%p%");
 
 QString FoldText(const char* key)
 {
@@ -289,6 +293,8 @@ void dlgUpdateDatasetVersion::InitSlots()
     connect(engine, &CDSVersion::SignalBeginCopyThead, this, &dlgUpdateDatasetVersion::BeginCopyTheadSlot);
     connect(engine, &CDSVersion::SignalFileWritten, this, &dlgUpdateDatasetVersion::FileWrittenSlot);
     connect(engine, &CDSVersion::SignalTVLNLReady, this, &dlgUpdateDatasetVersion::TVLNLReadySlot);
+    connect(engine, &CDSVersion::SignalDownloadProgress, this,
+            &dlgUpdateDatasetVersion::DownloadProgressSlot);
 }
 
 void dlgUpdateDatasetVersion::retranslate()
@@ -385,6 +391,7 @@ void dlgUpdateDatasetVersion::ClickedInstallSlot()
 void dlgUpdateDatasetVersion::DownloadDatasetSlot(QString strDataSet)
 {
     m_pProgressBar->setValue(0);
+    m_pProgressBar->setFormat(kPercentFormat);
     m_strCurrentDataset = strDataSet;
     m_pItemTextKey = "Download";
     m_strItemName = strDataSet;
@@ -395,6 +402,14 @@ void dlgUpdateDatasetVersion::DownloadDatasetSlot(QString strDataSet)
 void dlgUpdateDatasetVersion::ChangePercentSlot(int percent)
 {
     m_pProgressBar->setValue(percent);
+}
+
+void dlgUpdateDatasetVersion::DownloadProgressSlot(qint64 bytesDone, qint64 bytesTotal, qint64 bytesPerSecond)
+{
+    // Only an archive of a running download; the notification's transfer has nothing to show.
+    if (m_nState != kStateDownloading && m_nState != kStateDownloadFailed)
+        return;
+    m_pProgressBar->setFormat(CTransferText::Format(bytesDone, bytesTotal, bytesPerSecond));
 }
 
 void dlgUpdateDatasetVersion::DownloadErrorSlot()
@@ -598,6 +613,7 @@ void dlgUpdateDatasetVersion::SetState(int nState)
 
 void dlgUpdateDatasetVersion::UpdateCtrls()
 {
+    m_pProgressBar->setFormat(kPercentFormat);
     m_pVersionBox->setEnabled(true);
     m_pCancelButton->setEnabled(true);
     m_pApplyButton->setEnabled(true);
@@ -666,10 +682,19 @@ void dlgUpdateDatasetVersion::UpdateCtrls()
     if (m_nState != kStateNotifySent && m_nState != kStateNotifyAnswered) {
         m_nTextState = m_nState;
         m_bTextNetworkError = DownloadManager::stLastError != 0;
+        m_bTextStalled = DownloadManager::stLastError == QNetworkReply::TimeoutError;
         m_pItemTextKey = nullptr;
         m_strItemName.clear();
     }
     UpdateText();
+}
+
+QString dlgUpdateDatasetVersion::FailureOr(const QString& strText, bool* pError) const
+{
+    if (!m_bTextStalled)
+        return DialogParts::ConnectionFailureOr(strText, m_bTextNetworkError, pError);
+    *pError = true;
+    return DownloadManager::StalledText();
 }
 
 void dlgUpdateDatasetVersion::UpdateText()
@@ -686,14 +711,16 @@ void dlgUpdateDatasetVersion::UpdateText()
         bError = m_bItemTextError;
     } else {
         const QString& version = m_pDSVersion->m_strNewVersion;
-        const bool bNetworkError = m_bTextNetworkError;
         switch (m_nTextState) {
         case kStateOffered:
             text = version + " " + translate("ready for download.");
             break;
         case kStateNothingOffered:
-            text = DialogParts::ConnectionFailureOr(translate("There are no new updates available."),
-                                                    bNetworkError, &bError);
+            text = FailureOr(translate("There are no new updates available."), &bError);
+            if (m_pDSVersion->m_bVersionListRefused) {
+                text = translate(kListRefused);
+                bError = true;
+            }
             break;
         case kStateDownloading:
             text = translate("Run download.");
@@ -703,8 +730,7 @@ void dlgUpdateDatasetVersion::UpdateText()
             text += DialogParts::ErrorCountSuffix(m_pDSVersion->m_nResultErrors, &bError);
             break;
         case kStateDownloadFailed:
-            text = DialogParts::ConnectionFailureOr(m_strCurrentDataset + " " + translate("Download failed."),
-                                                    bNetworkError, &bError);
+            text = FailureOr(m_strCurrentDataset + " " + translate("Download failed."), &bError);
             // A failure reads as one, in red, also when the server was reached.
             bError = true;
             break;

@@ -118,6 +118,8 @@ public slots:
     void DownloadDataSetErrorSlot();
     // Asks for a new e-mail address and stores it in the model.
     void ClickedChangeEmailSlot();
+    // Shows in the bar how much of the archive has arrived, the speed and the time left.
+    void DownloadProgressSlot(qint64 bytesDone, qint64 bytesTotal, qint64 bytesPerSecond);
 
 private:
     void InitCtrls();
@@ -140,6 +142,9 @@ private:
     void UpdateCtrls();
     // Shows the text of the last state that sets one (or the last per-archive or per-product text).
     void UpdateText();
+    // The failure text of the state shown (the server stopped answering, or could not be reached)
+    // when a transfer failed, else `strText`; *pError set true for a failure.
+    QString FailureOr(const QString& strText, bool* pError) const;
     // Shows the stored e-mail address beside the option.
     void UpdateEmailAddress();
     // Asks for an address (starting from `current`); true when one was given and stored.
@@ -163,8 +168,10 @@ private:
     bool m_bInstallEnabledBeforeNotify = false;
     // The state whose text the message line shows (14 and 15 keep the previous text).
     int m_nTextState = 0;
-    // Whether a transfer had failed when that state was entered (the failure texts depend on it).
+    // Whether a transfer had failed when that state was entered (the failure texts depend on it),
+    // and whether it failed because the server stopped answering.
     bool m_bTextNetworkError = false;
+    bool m_bTextStalled = false;
     // A per-archive or per-product text (key and name) replacing the state text until the next state.
     const char* m_pItemTextKey = nullptr;
     QString m_strItemName;

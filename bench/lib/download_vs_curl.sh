@@ -73,7 +73,8 @@ bench_download_rounds() {
     done
 }
 
-# Prints the medians of the rounds, their ratio and the peak resident sizes.
+# Prints the medians of the rounds, their ratio and the peak resident sizes: the median growth and the
+# worst round's, which is what the goal holds for.
 bench_download_report() {
     local label="$1" size_mib="$2" rounds="$3"
     local curl_median program_median idle peak worst=0 i
@@ -88,7 +89,7 @@ bench_download_report() {
     echo "download ${size_mib} MiB: $label ${program_median} ms, curl ${curl_median} ms," \
         "ratio $(bench_ratio "$program_median" "$curl_median") (goal <= 1.20)"
     echo "peak RSS: idle $((idle / 1024)) MiB, during download $((peak / 1024)) MiB," \
-        "growth $(((peak - idle) / 1024)) MiB, worst round $((worst / 1024)) MiB (goal < 64 MiB)"
+        "growth $(((peak - idle) / 1024)) MiB, worst round $((worst / 1024)) MiB (goal < 16 MiB in every round)"
 }
 
 # The whole case: builds the simulator and `program`, lays the archive and the program folder with

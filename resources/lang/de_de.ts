@@ -602,6 +602,40 @@
     <message>
         <source>The diagnostics report is saved in %1.</source>
         <translation>Der Diagnosebericht ist in %1 gespeichert.</translation>
+        <source>The server stopped answering</source>
+        <translation>Der Server antwortet nicht mehr</translation>
+    </message>
+    <message>
+        <source>The version list of the server is not valid.</source>
+        <translation>Die Versionsliste des Servers ist ungültig.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>noch %1</translation>
+    </message>
+    <message>
+        <source>Proxy login</source>
+        <translation>Proxy-Anmeldung</translation>
+    </message>
+    <message>
+        <source>The proxy %1 asks for a login.</source>
+        <translation>Der Proxy %1 verlangt eine Anmeldung.</translation>
+    </message>
+    <message>
+        <source>The proxy did not accept the login. Please try again.</source>
+        <translation>Der Proxy hat die Anmeldung nicht angenommen. Bitte versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
     </message>
     <message>
         <source>Trevolan</source>

@@ -602,6 +602,40 @@
     <message>
         <source>The diagnostics report is saved in %1.</source>
         <translation>The diagnostics report is saved in %1.</translation>
+        <source>The server stopped answering</source>
+        <translation>The server stopped answering</translation>
+    </message>
+    <message>
+        <source>The version list of the server is not valid.</source>
+        <translation>The version list of the server is not valid.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>%1 left</translation>
+    </message>
+    <message>
+        <source>Proxy login</source>
+        <translation>Proxy login</translation>
+    </message>
+    <message>
+        <source>The proxy %1 asks for a login.</source>
+        <translation>The proxy %1 asks for a login.</translation>
+    </message>
+    <message>
+        <source>The proxy did not accept the login. Please try again.</source>
+        <translation>The proxy did not accept the login. Please try again.</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Password:</translation>
     </message>
     <message>
         <source>Trevolan</source>

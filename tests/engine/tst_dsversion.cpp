@@ -118,7 +118,8 @@ void tst_DSVersion::serverListAnnouncesDigits_data()
                            << "1801" << true;
     QTest::newRow("text with digits") << QByteArray("AIRAC 1801 (Rev)") << "AIRAC 1801 (Rev)"
                                       << "1801" << true;
-    QTest::newRow("no digits") << QByteArray("current\n") << "current"
+    // A version line without the four digits of a cycle is refused: no version is taken from it.
+    QTest::newRow("no digits") << QByteArray("current\n") << ""
                                << "" << false;
     QTest::newRow("empty") << QByteArray("\n\n") << ""
                            << "" << false;

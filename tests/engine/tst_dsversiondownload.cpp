@@ -74,12 +74,18 @@ private slots:
     void storeKeptOrClearedByVersion_data();
     void storeKeptOrClearedByVersion();
     void noVersionKnownKeepsStore();
+    void failedRunKeepsStore_data();
+    void failedRunKeepsStore();
+    void partialRunOffersTheCycleAgain();
 
     void dataModelStartSequence_data();
     void dataModelStartSequence();
 
 private:
     void writeDeployIni(const QString& baseUrl, const QByteArray& credentials);
+    void setDeployValue(const QString& key, const QString& value);
+    // A store holding cycle 1801 with two archives, as an earlier run left it.
+    void layOldStore();
     void serve(const QString& requestPath, const QByteArray& content);
     CProduct* addProduct(const QString& name, const QString& dataset, bool selected);
     bool search();
@@ -87,7 +93,10 @@ private:
     QString runDownload();
     int requestCount(const QString& path) const;
     QString storeFile(const QString& name) const { return m_pEngine->m_strDatasetDir + "/" + name; }
+    QString stagingFile(const QString& name) const { return m_pEngine->m_Staging.Dir() + "/" + name; }
     QByteArray readFile(const QString& path) const;
+    // The name of a log that holds the credential (empty when none does).
+    QString logHoldingCredential() const;
 
     std::unique_ptr<TestProgramFolder> m_pFolder;
     std::unique_ptr<QTemporaryDir> m_pRoot;
@@ -141,6 +150,21 @@ void tst_DSVersionDownload::writeDeployIni(const QString& baseUrl, const QByteAr
     QCOMPARE(ini.status(), QSettings::NoError);
 }
 
+void tst_DSVersionDownload::setDeployValue(const QString& key, const QString& value)
+{
+    QSettings ini(CDeployConfig::FilePath(), QSettings::IniFormat);
+    ini.setValue(key, value);
+    ini.sync();
+    QCOMPARE(ini.status(), QSettings::NoError);
+}
+
+void tst_DSVersionDownload::layOldStore()
+{
+    QVERIFY(m_pFolder->write("downloads/TrevolanCycle/versionList.txt", "Revision: 1\n1801\n"));
+    QVERIFY(m_pFolder->write("downloads/TrevolanCycle/XP11_Native.zip", "the 1801 XP11 archive"));
+    QVERIFY(m_pFolder->write("downloads/TrevolanCycle/FF_A320.zip", "the 1801 A320 archive"));
+}
+
 void tst_DSVersionDownload::serve(const QString& requestPath, const QByteArray& content)
 {
     const QString path = m_pRoot->path() + requestPath;
@@ -187,6 +211,17 @@ int tst_DSVersionDownload::requestCount(const QString& path) const
     return count;
 }
 
+QString tst_DSVersionDownload::logHoldingCredential() const
+{
+    const QDir logs(m_pFolder->filePath("log"));
+    for (const QString& name : logs.entryList(QDir::Files)) {
+        const QByteArray log = readFile(logs.filePath(name));
+        if (log.contains("Pa55w0rd") || log.contains(kCredentials.toBase64()))
+            return name;
+    }
+    return QString();
+}
+
 QByteArray tst_DSVersionDownload::readFile(const QString& path) const
 {
     QFile file(path);
@@ -221,11 +256,7 @@ void tst_DSVersionDownload::searchReadsOfferedVersion()
     QVERIFY(requests.at(0).baBody.isEmpty());
 
     // The credential is a secret: no log of the program holds it.
-    const QDir logs(m_pFolder->filePath("log"));
-    for (const QString& name : logs.entryList(QDir::Files)) {
-        const QByteArray log = readFile(logs.filePath(name));
-        QVERIFY2(!log.contains("Pa55w0rd") && !log.contains(kCredentials.toBase64()), qPrintable(name));
-    }
+    QCOMPARE(logHoldingCredential(), QString());
 }
 
 void tst_DSVersionDownload::searchReadsServerList_data()
@@ -233,22 +264,55 @@ void tst_DSVersionDownload::searchReadsServerList_data()
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("revision");
-    QTest::addColumn<bool>("announced");
 
+    // Taken: the version and revision read.
+    QTest::newRow("version and revision") << QByteArray("Revision: 4\n1805\n") << "1805"
+                                          << "4";
+    QTest::newRow("words around the cycle") << QByteArray("AIRAC 1805 (Rev)\n") << "AIRAC 1805 (Rev)"
+                                            << "1";
+    QByteArray full;
+    while (full.size() < CDSVersion::st_nMaxVersionListBytes - 100)
+        full += "# padding line of a long version list ................................\n";
+    full += QByteArray(CDSVersion::st_nMaxVersionListBytes - 6 - full.size(), '#') + "\n1805\n";
+    QTest::newRow("exactly 64 KiB") << full << "1805"
+                                    << "1";
+
+    // An empty list offers nothing.
+    QTest::newRow("empty") << QByteArray() << ""
+                           << "1";
+
+    // Refused (an empty version): nothing of the list is taken.
+    QTest::newRow("one byte over 64 KiB") << full + " "
+                                          << ""
+                                          << "";
     QByteArray big;
     while (big.size() < 4 * 1024 * 1024)
         big += "# navigation data cycle list, padding line of some length .....................\n";
     QTest::newRow("several MB") << big + "Revision: 4\n1805\n"
-                                << "1805"
-                                << "4" << true;
-    QTest::newRow("empty") << QByteArray() << ""
-                           << "1" << false;
+                                << ""
+                                << "";
+    QTest::newRow("a 5 MB line") << "Revision: 4\n" + QByteArray(5 * 1024 * 1024, '1') + "\n"
+                                 << ""
+                                 << "";
     QTest::newRow("garbage up to NUL") << QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(4, '\0') + "1999\n"
-                                       << "\x1a"
-                                       << "1" << false;
-    QTest::newRow("error page served as 200")
-        << QByteArray("<html><body>Maintenance</body></html>\n") << "<html><body>Maintenance</body></html>"
-        << "1" << false;
+                                       << ""
+                                       << "";
+    QTest::newRow("error page served as 200") << QByteArray("<html><body>Maintenance</body></html>\n") << ""
+                                              << "";
+    QTest::newRow("random bytes") << QByteArray("\xde\xad\xbe\xef\x01\x02 1805 \x7f\x80\n") << ""
+                                  << "";
+    QTest::newRow("three digits") << QByteArray("180\n") << ""
+                                  << "";
+    QTest::newRow("five digits") << QByteArray("18051\n") << ""
+                                 << "";
+    QTest::newRow("a path") << QByteArray("../1805\n") << ""
+                            << "";
+    QTest::newRow("a backslash") << QByteArray("..\\1805\n") << ""
+                                 << "";
+    QTest::newRow("over 32 characters") << QByteArray("Cycle 1805 of the navigation data\n") << ""
+                                        << "";
+    QTest::newRow("not ASCII") << QByteArray("Zyklus 1805 \xfc\n") << ""
+                               << "";
 }
 
 void tst_DSVersionDownload::searchReadsServerList()
@@ -256,15 +320,34 @@ void tst_DSVersionDownload::searchReadsServerList()
     QFETCH(QByteArray, list);
     QFETCH(QString, version);
     QFETCH(QString, revision);
-    QFETCH(bool, announced);
+    const bool accepted = !version.isEmpty();
+    const bool refused = !accepted && !list.isEmpty();
 
+    layOldStore();
+    const qint64 logBefore = QFileInfo(m_pFolder->filePath("log/log_dsupdate.txt")).size();
     serve(kListPath, list);
     QSignalSpy changed(m_pEngine.get(), &CDSVersion::SignalChangeNewVersion);
     QVERIFY(search());
     QCOMPARE(m_pEngine->m_strServerVersion, version);
     QCOMPARE(m_pEngine->m_strNewRevision, revision);
-    QCOMPARE(m_pEngine->NewDSVersionAvailable(), !version.isEmpty());
-    QCOMPARE(changed.count(), announced ? 1 : 0);
+    QCOMPARE(m_pEngine->NewDSVersionAvailable(), accepted);
+    QCOMPARE(m_pEngine->m_bVersionListRefused, refused);
+    QCOMPARE(changed.count(), accepted ? 1 : 0);
+    const QByteArray log = m_pFolder->read("log/log_dsupdate.txt");
+    QCOMPARE(log.contains("!!ERROR The server's version list is refused"), refused);
+    // Whatever the list held, the log grew by a few lines only.
+    QVERIFY(QFileInfo(m_pFolder->filePath("log/log_dsupdate.txt")).size() - logBefore < 4096);
+    if (accepted)
+        return;
+
+    // A refused list is gone, and a run started now fetches nothing and leaves the store as it was.
+    QCOMPARE(QFile::exists(m_pEngine->m_strDownloadDir + "/versionList.txt"), !refused);
+    addProduct("XP11", "XP11_Native", true);
+    m_pServer->clearRequests();
+    QCOMPARE(runDownload(), QString("ready"));
+    QVERIFY(m_pServer->requests().isEmpty());
+    QCOMPARE(m_pFolder->read("downloads/TrevolanCycle/versionList.txt"), QByteArray("Revision: 1\n1801\n"));
+    QCOMPARE(m_pFolder->read("downloads/TrevolanCycle/XP11_Native.zip"), QByteArray("the 1801 XP11 archive"));
 }
 
 void tst_DSVersionDownload::searchFailure_data()
@@ -275,6 +358,9 @@ void tst_DSVersionDownload::searchFailure_data()
     QTest::newRow("404 no list") << "404";
     QTest::newRow("500") << "500";
     QTest::newRow("body cut mid-way") << "cut";
+    QTest::newRow("302 with a body") << "302";
+    QTest::newRow("five bytes, then silence") << "stall";
+    QTest::newRow("refused list") << "refused";
 }
 
 void tst_DSVersionDownload::searchFailure()
@@ -296,6 +382,18 @@ void tst_DSVersionDownload::searchFailure()
         VendorFault status;
         status.nStatus = 500;
         m_pServer->setFault(kListPath, status);
+    } else if (fault == "302") {
+        VendorFault redirect;
+        redirect.nStatus = 302;
+        redirect.baLocation = "http://127.0.0.1:9/trevolan/versionList.txt";
+        m_pServer->setFault(kListPath, redirect);
+    } else if (fault == "stall") {
+        setDeployValue("StallTimeoutSeconds", "0.5");
+        VendorFault stall;
+        stall.nStallAfterBytes = 5;
+        m_pServer->setFault(kListPath, stall);
+    } else if (fault == "refused") {
+        serve(kListPath, "<html>Service unavailable</html>\n");
     } else {
         VendorFault cut;
         cut.nCutAfterBytes = 1000;
@@ -311,8 +409,11 @@ void tst_DSVersionDownload::searchFailure()
     m_pEngine->SearchForNewVersion(false);
     QVERIFY(finished.wait(kWaitMs));
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(errors.count(), 1);
-    QCOMPARE(finishedAtError, 0);
+    // A refused list came over a good transfer: no transfer error, the refusal says it.
+    const bool refused = fault == "refused";
+    QCOMPARE(errors.count(), refused ? 0 : 1);
+    QCOMPARE(finishedAtError, refused ? -1 : 0);
+    QCOMPARE(m_pEngine->m_bVersionListRefused, refused);
 
     QVERIFY(!m_pEngine->NewDSVersionAvailable());
     QVERIFY(m_pEngine->m_strServerVersion.isEmpty());
@@ -320,7 +421,10 @@ void tst_DSVersionDownload::searchFailure()
     QCOMPARE(m_pEngine->m_strNewRevision, QString("1"));
     QVERIFY(!m_pEngine->m_bManualSearch);
     QVERIFY2(!QFile::exists(m_pEngine->m_strDownloadDir + "/versionList.txt"), "failed list left behind");
-    QVERIFY(DownloadManager::stLastError != 0);
+    QCOMPARE(DownloadManager::stLastError != 0, !refused);
+    if (fault == "stall")
+        QCOMPARE(DownloadManager::stLastError, int(QNetworkReply::TimeoutError));
+    QCOMPARE(logHoldingCredential(), QString());
 }
 
 void tst_DSVersionDownload::sameDatasetDownloadedOnce()
@@ -333,7 +437,10 @@ void tst_DSVersionDownload::sameDatasetDownloadedOnce()
     QVERIFY(search());
 
     QSignalSpy turned(m_pEngine.get(), &CDSVersion::SignalDownloadDataset);
+    QSignalSpy progress(m_pEngine.get(), &CDSVersion::SignalDownloadProgress);
     QCOMPARE(runDownload(), QString("ready"));
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last().at(1).toLongLong(), qint64(kArchiveBytes));
 
     QCOMPARE(requestCount(archivePath("XP11_Native")), 1);
     QCOMPARE(requestCount(archivePath("XP10_Native")), 0);
@@ -359,6 +466,8 @@ void tst_DSVersionDownload::failedArchiveThenGoodOne_data()
     QTest::newRow("404") << "404";
     QTest::newRow("500") << "500";
     QTest::newRow("body cut mid-way") << "cut";
+    QTest::newRow("302 with a body") << "302";
+    QTest::newRow("five bytes, then silence") << "stall";
 }
 
 void tst_DSVersionDownload::failedArchiveThenGoodOne()
@@ -374,10 +483,14 @@ void tst_DSVersionDownload::failedArchiveThenGoodOne()
         QVERIFY(QFile::remove(m_pRoot->path() + badPath));
     } else {
         VendorFault injected;
-        if (fault == "cut")
+        if (fault == "cut") {
             injected.nCutAfterBytes = kArchiveBytes / 2;
-        else
+        } else if (fault == "stall") {
+            setDeployValue("StallTimeoutSeconds", "0.5");
+            injected.nStallAfterBytes = 5;
+        } else {
             injected.nStatus = fault.toInt();
+        }
         m_pServer->setFault(badPath, injected);
     }
 
@@ -453,7 +566,10 @@ void tst_DSVersionDownload::stopDuringSecondOfThree()
     QSignalSpy error(m_pEngine.get(), &CDSVersion::SignalDownloadDataSetError);
     QSignalSpy errors(m_pEngine.get(), &CDSVersion::SignalDownloadError);
     m_pEngine->DownloadNewDSVersion();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(storeFile("FF_A320.zip")).size() > 0, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(stagingFile("FF_A320.zip.part")).size() > 0, kWaitMs);
+    // While it arrives, no part of it stands in the store or under its final name.
+    QVERIFY(!QFile::exists(storeFile("FF_A320.zip")));
+    QVERIFY(!QFile::exists(stagingFile("FF_A320.zip")));
 
     m_pEngine->StopDownload();
     QCOMPARE(errors.count(), 1);
@@ -465,14 +581,24 @@ void tst_DSVersionDownload::stopDuringSecondOfThree()
     QVERIFY2(!QFile::exists(storeFile("FF_A320.zip")), "a stopped archive stays in the store");
     QCOMPARE(requestCount(archivePath("XP10_Native")), 0);
     QCOMPARE(m_pEngine->GetLocalDatasetList(), QStringList{"XP11_Native.zip"});
+    QCOMPARE(readFile(storeFile("versionList.txt")), kServerList);
+    const qint64 partBytes = QFileInfo(stagingFile("FF_A320.zip.part")).size();
+    QVERIFY(partBytes > 0);
 
-    // Nothing goes on afterwards, and a new run works again.
+    // Nothing goes on afterwards, and a new run works again, continuing the stopped archive.
     QCoreApplication::processEvents();
     QCOMPARE(ready.count() + error.count(), 0);
     m_pServer->clearFaults();
+    m_pServer->clearRequests();
     QCOMPARE(runDownload(), QString("ready"));
     QCOMPARE(m_pEngine->GetLocalDatasetList(),
              (QStringList{"FF_A320.zip", "XP10_Native.zip", "XP11_Native.zip"}));
+    QCOMPARE(readFile(storeFile("FF_A320.zip")), patternBytes(kArchiveBytes, 3));
+    for (const VendorRequest& request : m_pServer->requests()) {
+        const bool stopped = request.strPath == archivePath("FF_A320");
+        QCOMPARE(request.header("Range"),
+                 stopped ? "bytes=" + QByteArray::number(partBytes) + "-" : QByteArray());
+    }
 }
 
 void tst_DSVersionDownload::storeKeptOrClearedByVersion_data()
@@ -520,6 +646,101 @@ void tst_DSVersionDownload::noVersionKnownKeepsStore()
     QVERIFY(m_pEngine->m_strResult.isEmpty());
     QCOMPARE(readFile(storeFile("XP11_Native.zip")), QByteArray("the user's 1801 archive"));
     QCOMPARE(readFile(storeFile("versionList.txt")), QByteArray("Revision: 1\n1801\n"));
+}
+
+void tst_DSVersionDownload::failedRunKeepsStore_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("connection cut") << "cut";
+    QTest::newRow("500") << "500";
+    QTest::newRow("stall") << "stall";
+    QTest::newRow("server gone after the search") << "down";
+}
+
+void tst_DSVersionDownload::failedRunKeepsStore()
+{
+    QFETCH(QString, fault);
+
+    layOldStore();
+    addProduct("XP11", "XP11_Native", true);
+    addProduct("A320", "FF_A320", true);
+    QVERIFY(search());
+    const int cutAt = kArchiveBytes / 4;
+    if (fault == "down") {
+        m_pServer->close();
+    } else {
+        setDeployValue("StallTimeoutSeconds", "0.5");
+        VendorFault injected;
+        if (fault == "cut")
+            injected.nCutAfterBytes = cutAt;
+        else if (fault == "stall")
+            injected.nStallAfterBytes = cutAt;
+        else
+            injected.nStatus = 500;
+        m_pServer->setFault(archivePath("XP11_Native"), injected);
+        m_pServer->setFault(archivePath("FF_A320"), injected);
+    }
+
+    QSignalSpy errors(m_pEngine.get(), &CDSVersion::SignalDownloadError);
+    QCOMPARE(runDownload(), QString("error"));
+    QCOMPARE(errors.count(), 2);
+    QCOMPARE(m_pEngine->m_nResultErrors, 2);
+
+    // The store is exactly as it was: the old cycle's list and archives, nothing half.
+    QCOMPARE(m_pFolder->read("downloads/TrevolanCycle/versionList.txt"), QByteArray("Revision: 1\n1801\n"));
+    QCOMPARE(m_pFolder->read("downloads/TrevolanCycle/XP11_Native.zip"), QByteArray("the 1801 XP11 archive"));
+    QCOMPARE(m_pFolder->read("downloads/TrevolanCycle/FF_A320.zip"), QByteArray("the 1801 A320 archive"));
+    QCOMPARE(QDir(m_pEngine->m_strDatasetDir).entryList(QDir::Files).size(), 3);
+    // So the next search still offers the new cycle.
+    QVERIFY(m_pEngine->CheckNewVersionRevision());
+    QCOMPARE(logHoldingCredential(), QString());
+    // A cut at a byte of the file leaves the retry nothing more; a stall sends as much again.
+    const bool partKept = fault == "cut" || fault == "stall";
+    const qint64 partBytes = fault == "cut" ? cutAt : (fault == "stall" ? 2 * cutAt : 0);
+    QCOMPARE(QFileInfo(stagingFile("XP11_Native.zip.part")).size(), partBytes);
+    if (fault == "down")
+        return;
+
+    // The next run continues what arrived and then replaces the store as a whole.
+    m_pServer->clearFaults();
+    m_pServer->clearRequests();
+    QCOMPARE(runDownload(), QString("ready"));
+    QCOMPARE(m_pServer->requests().first().header("Range"),
+             partKept ? "bytes=" + QByteArray::number(partBytes) + "-" : QByteArray());
+    QCOMPARE(readFile(storeFile("XP11_Native.zip")), patternBytes(kArchiveBytes, 1));
+    QCOMPARE(readFile(storeFile("FF_A320.zip")), patternBytes(kArchiveBytes, 3));
+    QCOMPARE(readFile(storeFile("versionList.txt")), kServerList);
+    QCOMPARE(QDir(m_pEngine->m_strDatasetDir).entryList(QDir::Files).size(), 3);
+    QVERIFY(!m_pEngine->CheckNewVersionRevision());
+    QVERIFY(!QFile::exists(m_pEngine->m_strDatasetDir + ".new"));
+    QVERIFY(!QFile::exists(m_pEngine->m_strDatasetDir + ".old"));
+}
+
+void tst_DSVersionDownload::partialRunOffersTheCycleAgain()
+{
+    layOldStore();
+    QVERIFY(m_pFolder->write("downloads/TrevolanCycle/XP10_Native.zip", "the 1801 XP10 archive"));
+    addProduct("XP11", "XP11_Native", true);
+    addProduct("A320", "FF_A320", true);
+    QVERIFY(search());
+    QVERIFY(QFile::remove(m_pRoot->path() + archivePath("FF_A320")));
+
+    QCOMPARE(runDownload(), QString("ready"));
+    // The store has moved to 1802 with what arrived; no archive of 1801 stays among them.
+    QCOMPARE(readFile(storeFile("versionList.txt")), kServerList);
+    QCOMPARE(m_pEngine->GetLocalDatasetList(), QStringList{"XP11_Native.zip"});
+    QCOMPARE(readFile(storeFile("XP11_Native.zip")), patternBytes(kArchiveBytes, 1));
+    // The cycle is the store's now, but a ticked product's archive is missing: it is offered again.
+    QVERIFY(m_pEngine->CheckNewVersionRevision());
+    QVERIFY(m_pFolder->read("log/log_dsupdate.txt").contains("# The store lacks FF_A320.zip"));
+
+    serve(archivePath("FF_A320"), patternBytes(kArchiveBytes, 3));
+    QCOMPARE(runDownload(), QString("ready"));
+    QCOMPARE(m_pEngine->GetLocalDatasetList(), (QStringList{"FF_A320.zip", "XP11_Native.zip"}));
+    QVERIFY(!m_pEngine->CheckNewVersionRevision());
+    // An unticked product's archive is nobody's need.
+    addProduct("XP10", "XP10_Native", false);
+    QVERIFY(!m_pEngine->CheckNewVersionRevision());
 }
 
 void tst_DSVersionDownload::dataModelStartSequence_data()

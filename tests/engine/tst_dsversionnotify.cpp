@@ -210,7 +210,7 @@ void tst_DSVersionNotify::busyEngineDoesNotAbandonItsTransfer()
     QVERIFY(QDir(root.path()).mkpath("trevolan"));
     QFile list(root.path() + "/trevolan/versionList.txt");
     QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write(QByteArray(64 * 1024, ' ') + "\n1802\n");
+    list.write(QByteArray(60 * 1024, ' ') + "\n1802\n");
     list.close();
     m_pServer->setRoot(root.path());
     VendorFault slow;

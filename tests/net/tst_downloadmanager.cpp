@@ -12,8 +12,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <QTcpServer>
+
 #include "Application.h"
 #include "CDeployConfig.h"
+#include "CTransferRate.h"
 #include "DownloadManager.h"
 #include "TextProgressBar.h"
 #include "VendorServer.h"
@@ -75,7 +78,8 @@ private slots:
     void sendsFormPostWithBasicHeader();
     void failuresAreRetriedOnceAndReported_data();
     void failuresAreRetriedOnceAndReported();
-    void httpsFailureIsRetriedOverHttp();
+    void httpsFailureRetryScheme_data();
+    void httpsFailureRetryScheme();
     void saveFileThatCannotBeOpenedEndsAtOnce();
     void failedWriteIsReported();
     void userAbortKeepsPartialFile();
@@ -88,9 +92,19 @@ private slots:
     void notificationScriptAnswers_data();
     void notificationScriptAnswers();
     void progressBarPercent();
+    void resumesPartLeftBefore_data();
+    void resumesPartLeftBefore();
+    void stallFailsTheTransfer_data();
+    void stallFailsTheTransfer();
+    void redirectIsAFailure_data();
+    void redirectIsAFailure();
+    void progressCountsTheWholeFile();
+    void transferRatePacesReports_data();
+    void transferRatePacesReports();
 
 private:
     void writeDeployIni(const QString& baseUrl, const QByteArray& credentials);
+    void setDeployValue(const QString& key, const QString& value);
     void addFile(const QString& requestPath, const QByteArray& content);
     Finished download(DownloadManager& manager, const QString& path, bool saveToFile,
                       const QByteArray& body = QByteArray());
@@ -137,6 +151,14 @@ void tst_DownloadManager::writeDeployIni(const QString& baseUrl, const QByteArra
     QSettings ini(CDeployConfig::FilePath(), QSettings::IniFormat);
     ini.setValue("DataServerBaseUrl", baseUrl);
     ini.setValue("ServerCredentials", QString::fromLatin1(credentials));
+    ini.sync();
+    QCOMPARE(ini.status(), QSettings::NoError);
+}
+
+void tst_DownloadManager::setDeployValue(const QString& key, const QString& value)
+{
+    QSettings ini(CDeployConfig::FilePath(), QSettings::IniFormat);
+    ini.setValue(key, value);
     ini.sync();
     QCOMPARE(ini.status(), QSettings::NoError);
 }
@@ -204,25 +226,30 @@ void tst_DownloadManager::savePathRule_data()
 {
     QTest::addColumn<QString>("requestPath");
     QTest::addColumn<QString>("savedName");
+    QTest::addColumn<bool>("served");
 
-    QTest::newRow("file name of the path") << kArchivePath << "XP11.zip";
+    QTest::newRow("file name of the path") << kArchivePath << "XP11.zip" << true;
+    // A folder is not served (404): the name is given all the same, but no file stands under it.
     QTest::newRow("path ending in a slash") << "/trevolan/1801/"
-                                            << "download";
+                                            << "download" << false;
     QTest::newRow("encoded blank decoded") << "/trevolan/1801/My%20Set.zip"
-                                           << "My Set.zip";
+                                           << "My Set.zip" << true;
 }
 
 void tst_DownloadManager::savePathRule()
 {
     QFETCH(QString, requestPath);
     QFETCH(QString, savedName);
+    QFETCH(bool, served);
     addFile("/trevolan/1801/My Set.zip", "set");
 
     DownloadManager manager;
     const Finished result = download(manager, requestPath, true);
 
     QCOMPARE(result.strSaved, downloadDir() + "/" + savedName);
-    QVERIFY(QFile::exists(result.strSaved));
+    QCOMPARE(result.errors.isEmpty(), served);
+    QCOMPARE(QFile::exists(result.strSaved), served);
+    QVERIFY(!QFile::exists(result.strSaved + DownloadManager::st_strPartSuffix));
     QCOMPARE(result.strUrlPath, QUrl(requestPath).path(QUrl::FullyDecoded));
 }
 
@@ -242,16 +269,22 @@ void tst_DownloadManager::deletesExistingFileBeforeRequest()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("an older and much longer version list\n1712\n1712\n1712\n");
     }
-    // When the request arrives, the old file must already be gone (or be the new, empty save file).
-    qint64 sizeAtRequest = -2;
-    connect(m_pServer.get(), &VendorServer::SignalRequestAnswered, this,
-            [&] { sizeAtRequest = QFile::exists(savePath) ? QFileInfo(savePath).size() : -1; });
+    // When the request arrives, the old file must already be gone; a saved body arrives in the part
+    // file, and nothing stands under the final name until it is whole.
+    bool bFinalAtRequest = true;
+    bool bPartAtRequest = false;
+    connect(m_pServer.get(), &VendorServer::SignalRequestAnswered, this, [&] {
+        bFinalAtRequest = QFile::exists(savePath);
+        bPartAtRequest = QFile::exists(savePath + DownloadManager::st_strPartSuffix);
+    });
 
     DownloadManager manager;
     const Finished result = download(manager, kListPath, saveToFile);
 
     QCOMPARE(result.errors, QStringList());
-    QCOMPARE(sizeAtRequest, saveToFile ? qint64(0) : qint64(-1));
+    QVERIFY(!bFinalAtRequest);
+    QCOMPARE(bPartAtRequest, saveToFile);
+    QVERIFY(!QFile::exists(savePath + DownloadManager::st_strPartSuffix));
     if (saveToFile)
         QCOMPARE(readAll(savePath), QByteArray("Revision: 2\n1801\n"));
     else
@@ -359,43 +392,80 @@ void tst_DownloadManager::failuresAreRetriedOnceAndReported()
     const Finished result = download(manager, path, true);
     const QString savePath = downloadDir() + "/" + QFileInfo(path).fileName();
 
+    const QString partPath = savePath + DownloadManager::st_strPartSuffix;
     QCOMPARE(result.strSaved, savePath);
     QCOMPARE(DownloadManager::stLastError, expectedError);
     QCOMPARE(m_pServer->requests().size(), expectedRequests);
     if (expectSuccess) {
         QCOMPARE(result.errors, QStringList());
         QCOMPARE(readAll(savePath), m_baArchive);
+        QVERIFY(!QFile::exists(partPath));
     } else {
-        // Only the second failure is reported; the save file is left for the owner to delete.
-        QCOMPARE(result.errors, QStringList("Failed download file " + savePath + "\n"));
-        QVERIFY(QFile::exists(savePath));
-        if (cutAfter >= 0)
-            QCOMPARE(readAll(savePath), m_baArchive.left(int(cutAfter)));
+        // Only the second failure is reported. No half file or error page stands under the final
+        // name; what arrived of the body stays in the part, for a later try to continue.
+        // A retry that gets nothing before the cut may be called complete by the network layer; the
+        // size check then names it.
+        QStringList errors = result.errors;
+        if (cutAfter >= 0 && errors.size() == 2 &&
+            errors.last().startsWith("Cut short: " + QString::number(cutAfter)))
+            errors.removeLast();
+        QCOMPARE(errors, QStringList("Failed download file " + savePath + "\n"));
+        QVERIFY(!QFile::exists(savePath));
+        QCOMPARE(readAll(partPath), cutAfter >= 0 ? m_baArchive.left(int(cutAfter)) : QByteArray());
+        QCOMPARE(QFile::exists(partPath), cutAfter >= 0);
+    }
+    // The retry after a cut asks for the rest only.
+    if (expectedRequests == 2) {
+        const QByteArray range = m_pServer->requests().at(1).header("Range");
+        QCOMPARE(range, cutAfter >= 0 ? "bytes=" + QByteArray::number(cutAfter) + "-" : QByteArray());
+        QVERIFY(!m_pServer->requests().at(0).hasHeader("Range"));
     }
     QVERIFY(manager.m_baCredentials.isEmpty());
     QVERIFY(manager.m_baPostData.isEmpty());
 }
 
-void tst_DownloadManager::httpsFailureIsRetriedOverHttp()
+void tst_DownloadManager::httpsFailureRetryScheme_data()
 {
-    // The stand-in speaks plain HTTP only, so the TLS attempt on its port fails for real.
+    QTest::addColumn<QByteArray>("allowPlain");
+    QTest::addColumn<bool>("plainRetry");
+    QTest::newRow("by default again over https") << QByteArray() << false;
+    QTest::newRow("switched off") << QByteArray("false") << false;
+    QTest::newRow("any other value than true") << QByteArray("1") << false;
+    QTest::newRow("switched on: plain HTTP") << QByteArray("true") << true;
+}
+
+void tst_DownloadManager::httpsFailureRetryScheme()
+{
+    QFETCH(QByteArray, allowPlain);
+    QFETCH(bool, plainRetry);
+    // The stand-in speaks plain HTTP only, so every TLS attempt on its port fails for real.
     QUrl httpsBase = m_pServer->baseUrl();
     httpsBase.setScheme("https");
     writeDeployIni(httpsBase.toString(), kCredentials);
+    if (!allowPlain.isEmpty())
+        setDeployValue("AllowPlainHttpRetry", QString::fromLatin1(allowPlain));
 
     DownloadManager manager;
     const Finished result = download(manager, kListPath, true);
 
-    QCOMPARE(result.errors, QStringList());
-    QCOMPARE(readAll(result.strSaved), QByteArray("Revision: 2\n1801\n"));
     QVERIFY(DownloadManager::stLastError != 0);
-    QCOMPARE(m_pServer->requests().size(), 1);
-    QCOMPARE(m_pServer->requests().first().header("Authorization"), "Basic " + kCredentials.toBase64());
-    if (QSslSocket::supportsSsl())
-        QCOMPARE(m_pServer->badRequestCount(), 1);
     const QByteArray log = readAll(m_pAppDir->path() + "/log/Download_log.txt");
     QVERIFY(log.contains("Run Download2"));
     QVERIFY(log.contains("!!!Error: Download-Error-ID="));
+    QCOMPARE(log.contains("Retrying over plain HTTP"), plainRetry);
+    if (plainRetry) {
+        QCOMPARE(result.errors, QStringList());
+        QCOMPARE(readAll(result.strSaved), QByteArray("Revision: 2\n1801\n"));
+        QCOMPARE(m_pServer->requests().size(), 1);
+        QCOMPARE(m_pServer->requests().first().header("Authorization"), "Basic " + kCredentials.toBase64());
+    } else {
+        // Both tries were TLS handshakes: no request, so no credential, ever went out in clear text.
+        QVERIFY(!result.errors.isEmpty());
+        QCOMPARE(m_pServer->requests().size(), 0);
+        QVERIFY(!QFile::exists(result.strSaved));
+    }
+    if (QSslSocket::supportsSsl())
+        QCOMPARE(m_pServer->badRequestCount(), plainRetry ? 1 : 2);
 }
 
 void tst_DownloadManager::saveFileThatCannotBeOpenedEndsAtOnce()
@@ -467,8 +537,9 @@ void tst_DownloadManager::userAbortKeepsPartialFile()
     QVERIFY(!result.baOutput.isEmpty());
     QVERIFY(result.baOutput.size() < m_baArchive.size());
     QVERIFY(m_baArchive.startsWith(result.baOutput));
-    // The partly written file stays, closed, holding what had arrived.
-    QCOMPARE(readAll(downloadDir() + "/XP11.zip"), result.baOutput);
+    // The partly written file stays, closed, under its part name, holding what had arrived.
+    QCOMPARE(readAll(downloadDir() + "/XP11.zip" + DownloadManager::st_strPartSuffix), result.baOutput);
+    QVERIFY(!QFile::exists(downloadDir() + "/XP11.zip"));
     QVERIFY(!manager.isBusy());
     QVERIFY(!finished.wait(300));
     QCOMPARE(m_pServer->requests().size(), 1);
@@ -651,6 +722,239 @@ void tst_DownloadManager::progressBarPercent()
     QCOMPARE(bar.percent(), 33);
     bar.clear();
     QCOMPARE(bar.percent(), 0);
+}
+
+void tst_DownloadManager::resumesPartLeftBefore_data()
+{
+    QTest::addColumn<int>("partBytes");
+    QTest::addColumn<bool>("resume");
+    QTest::addColumn<bool>("ignoreRange");
+    QTest::addColumn<QByteArray>("contentRange");
+    QTest::addColumn<QByteArray>("firstRange");
+    QTest::addColumn<int>("requests");
+
+    const QByteArray from30k = "bytes=30000-";
+    QTest::newRow("206 continues the part") << 30000 << true << false << QByteArray() << from30k << 1;
+    QTest::newRow("200 to the range starts over") << 30000 << true << true << QByteArray() << from30k << 1;
+    // A part the server does not continue exactly is thrown away; the retry starts over.
+    QTest::newRow("206 naming another start")
+        << 30000 << true << false << QByteArray("bytes 0-69999/100000") << from30k << 2;
+    QTest::newRow("206 naming another size")
+        << 30000 << true << false << QByteArray("bytes 30000-99999/150000") << from30k << 2;
+    QTest::newRow("part as long as the file (416)")
+        << 100000 << true << false << QByteArray() << QByteArray("bytes=100000-") << 2;
+    QTest::newRow("no part, no range") << 0 << true << false << QByteArray() << QByteArray() << 1;
+    QTest::newRow("not asked to resume: the old part goes")
+        << 30000 << false << false << QByteArray() << QByteArray() << 1;
+}
+
+void tst_DownloadManager::resumesPartLeftBefore()
+{
+    QFETCH(int, partBytes);
+    QFETCH(bool, resume);
+    QFETCH(bool, ignoreRange);
+    QFETCH(QByteArray, contentRange);
+    QFETCH(QByteArray, firstRange);
+    QFETCH(int, requests);
+
+    const QString savePath = downloadDir() + "/XP11.zip";
+    const QString partPath = savePath + DownloadManager::st_strPartSuffix;
+    if (partBytes > 0) {
+        QFile part(partPath);
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        // The part holds the file's start; a part started over would not.
+        QCOMPARE(part.write(m_baArchive.left(partBytes)), qint64(partBytes));
+    }
+    VendorFault fault;
+    fault.bIgnoreRange = ignoreRange;
+    fault.baContentRange = contentRange;
+    m_pServer->setFault(kArchivePath, fault);
+
+    DownloadManager manager;
+    manager.m_bResumePartial = resume;
+    const Finished result = download(manager, kArchivePath, true);
+
+    QCOMPARE(result.errors, QStringList());
+    QCOMPARE(readAll(savePath), m_baArchive);
+    QVERIFY(!QFile::exists(partPath));
+    QVERIFY(!manager.m_bResumePartial);
+    const QList<VendorRequest> sent = m_pServer->requests();
+    QCOMPARE(sent.size(), requests);
+    QCOMPARE(sent.first().header("Range"), firstRange);
+    QCOMPARE(sent.first().nStatus,
+             firstRange.isEmpty() || ignoreRange ? 200 : (partBytes < 100000 ? 206 : 416));
+    if (requests == 2) {
+        QVERIFY(!sent.at(1).hasHeader("Range"));
+        QCOMPARE(sent.at(1).nStatus, 200);
+    }
+}
+
+void tst_DownloadManager::stallFailsTheTransfer_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("expectSuccess");
+    QTest::newRow("five bytes, then silence") << "stall" << false;
+    QTest::newRow("a server that never answers") << "silent" << false;
+    QTest::newRow("slow but steady") << "slow" << true;
+}
+
+void tst_DownloadManager::stallFailsTheTransfer()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, expectSuccess);
+    setDeployValue("StallTimeoutSeconds", "0.6");
+
+    // A server that takes the connection and never says a word.
+    QTcpServer silent;
+    if (kind == "silent") {
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        writeDeployIni("http://127.0.0.1:" + QString::number(silent.serverPort()), kCredentials);
+        setDeployValue("StallTimeoutSeconds", "0.6");
+    }
+    VendorFault fault;
+    if (kind == "stall") {
+        fault.nStallAfterBytes = 5;
+    } else if (kind == "slow") {
+        // A chunk each 0.3 s: never 0.6 s without data, though the whole takes over a second.
+        fault.nChunkDelayMs = 300;
+        fault.nChunkBytes = 25000;
+    }
+    m_pServer->setFault(kArchivePath, fault);
+
+    QElapsedTimer timer;
+    timer.start();
+    DownloadManager manager;
+    const Finished result = download(manager, kArchivePath, true);
+    const QString savePath = downloadDir() + "/XP11.zip";
+
+    if (expectSuccess) {
+        QCOMPARE(result.errors, QStringList());
+        QCOMPARE(readAll(savePath), m_baArchive);
+        return;
+    }
+    QCOMPARE(result.errors,
+             QStringList({"Failed download file " + savePath + "\n", DownloadManager::StalledText()}));
+    QCOMPARE(DownloadManager::stLastError, int(QNetworkReply::TimeoutError));
+    QVERIFY(!QFile::exists(savePath));
+    // Two tries of the timeout each, not the 30 s of the default.
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    const QByteArray log = readAll(m_pAppDir->path() + "/log/Download_log.txt");
+    QVERIFY(log.contains("The server stopped answering"));
+    if (kind == "stall") {
+        // The retry asked for the rest after the five bytes it had, and got five more.
+        QCOMPARE(m_pServer->requests().size(), 2);
+        QCOMPARE(m_pServer->requests().at(1).header("Range"), QByteArray("bytes=5-"));
+        QCOMPARE(readAll(savePath + DownloadManager::st_strPartSuffix), m_baArchive.left(10));
+    }
+}
+
+void tst_DownloadManager::redirectIsAFailure_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("saveToFile");
+    QTest::newRow("302 with a body, saved") << 302 << true;
+    QTest::newRow("301, kept in memory") << 301 << false;
+    QTest::newRow("307, saved") << 307 << true;
+}
+
+void tst_DownloadManager::redirectIsAFailure()
+{
+    QFETCH(int, status);
+    QFETCH(bool, saveToFile);
+    // The redirect points at another server, which must never see the credential.
+    VendorServer other;
+    QVERIFY2(other.listen(), qPrintable(other.errorString()));
+    other.setRoot(m_pServerRoot->path());
+    VendorFault fault;
+    fault.nStatus = status;
+    fault.baLocation = other.baseUrl().toEncoded() + kListPath.toUtf8();
+    m_pServer->setFault(kListPath, fault);
+
+    DownloadManager manager;
+    const Finished result = download(manager, kListPath, saveToFile);
+
+    QVERIFY(!result.errors.isEmpty());
+    QCOMPARE(result.errors.first(), "Failed download file " + downloadDir() + "/versionList.txt\n");
+    QCOMPARE(result.errors.last(), "Redirect not followed (HTTP " + QString::number(status) + ")");
+    QCOMPARE(DownloadManager::stLastError, int(QNetworkReply::UnknownContentError));
+    QCOMPARE(other.requests().size(), 0);
+    QCOMPARE(m_pServer->requests().size(), 2);
+    QVERIFY(!QFile::exists(downloadDir() + "/versionList.txt"));
+    QVERIFY(!QFile::exists(downloadDir() + "/versionList.txt" + DownloadManager::st_strPartSuffix));
+    // The page came along for the owner, not as the list.
+    QVERIFY(result.baOutput.contains("<html>"));
+}
+
+void tst_DownloadManager::progressCountsTheWholeFile()
+{
+    const QString partPath = downloadDir() + "/XP11.zip" + DownloadManager::st_strPartSuffix;
+    {
+        QFile part(partPath);
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        QCOMPARE(part.write(m_baArchive.left(40000)), qint64(40000));
+    }
+    VendorFault slow;
+    slow.nChunkDelayMs = 100;
+    slow.nChunkBytes = 10000;
+    m_pServer->setFault(kArchivePath, slow);
+
+    DownloadManager manager;
+    QSignalSpy progress(&manager, &DownloadManager::SignalProgress);
+    QSignalSpy percent(&manager, &DownloadManager::SignalChangePercent);
+    manager.m_bResumePartial = true;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(download(manager, kArchivePath, true).errors, QStringList());
+    const qint64 elapsed = timer.elapsed();
+
+    QVERIFY(!progress.isEmpty());
+    // Reported no more often than the pace allows, although the percentage came with every chunk.
+    QVERIFY2(progress.count() <= elapsed / CTransferRate::st_nReportIntervalMs + 2,
+             qPrintable(QString("%1 reports in %2 ms").arg(progress.count()).arg(elapsed)));
+    QVERIFY(percent.count() > progress.count());
+    qint64 previous = 0;
+    for (const QList<QVariant>& report : progress) {
+        const qint64 done = report.at(0).toLongLong();
+        QVERIFY(done > 40000 && done <= m_baArchive.size());
+        QVERIFY(done >= previous);
+        previous = done;
+        QCOMPARE(report.at(1).toLongLong(), qint64(m_baArchive.size()));
+        QVERIFY(report.at(2).toLongLong() >= 0);
+    }
+    QVERIFY(percent.first().first().toInt() >= 40);
+    QCOMPARE(percent.last().first().toInt(), 100);
+}
+
+void tst_DownloadManager::transferRatePacesReports_data()
+{
+    QTest::addColumn<QList<qint64>>("times");
+    QTest::addColumn<QList<qint64>>("bytes");
+    QTest::addColumn<QList<bool>>("due");
+    QTest::addColumn<qint64>("speed");
+
+    QTest::newRow("first sample is due")
+        << QList<qint64>{500} << QList<qint64>{500000} << QList<bool>{true} << qint64(1000000);
+    QTest::newRow("samples within the interval are not")
+        << QList<qint64>{100, 200, 300, 349, 350} << QList<qint64>{1000, 2000, 3000, 3490, 3500}
+        << QList<bool>{true, false, false, false, true} << qint64(10000);
+    // 1000 B/s, then an interval at 3000 B/s: the speed moves towards it, not all the way.
+    QTest::newRow("speed is smoothed")
+        << QList<qint64>{1000, 2000} << QList<qint64>{1000, 4000} << QList<bool>{true, true} << qint64(1600);
+}
+
+void tst_DownloadManager::transferRatePacesReports()
+{
+    QFETCH(QList<qint64>, times);
+    QFETCH(QList<qint64>, bytes);
+    QFETCH(QList<bool>, due);
+    QFETCH(qint64, speed);
+
+    CTransferRate rate;
+    rate.Start(0);
+    QCOMPARE(rate.BytesPerSecond(), qint64(0));
+    for (int i = 0; i < times.size(); ++i)
+        QCOMPARE(rate.Sample(bytes.at(i), times.at(i)), due.at(i));
+    QCOMPARE(rate.BytesPerSecond(), speed);
 }
 
 QTEST_GUILESS_MAIN(tst_DownloadManager)

@@ -123,6 +123,13 @@ private slots:
             << QByteArray("../../../x") << "1.4.0.2" << QString() << false << QString() << QString();
         QTest::newRow("html page") << QByteArray("<html>9</html>") << "1.4.0.2" << QString() << false
                                    << QString() << QString();
+        // The bound of 64 KiB holds for the whole file, not only for what is read of it.
+        QTest::newRow("64 KiB with the version")
+            << QByteArray("1410") + QByteArray(64 * 1024 - 4, '\n') << "1.4.0.2"
+            << "1.4.1.0" << true << "KV_TREVOLAN_V1410_MAC.zip"
+            << "KV_TREVOLAN_V1410.app";
+        QTest::newRow("one byte over 64 KiB") << QByteArray("1410") + QByteArray(64 * 1024 - 3, '\n')
+                                              << "1.4.0.2" << QString() << false << QString() << QString();
     }
 
     void versionFileIsCompared()

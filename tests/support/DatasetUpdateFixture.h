@@ -212,6 +212,7 @@ public:
     QString Store() const { return m_Program.filePath("downloads/TrevolanCycle"); }
     QString TempFolder() const { return m_Program.filePath("downloads/temp"); }
     QString ProductName(int index) const { return m_Products.at(index).strName; }
+    QString Dataset(int index) const { return m_Products.at(index).strDataset; }
     int ProductCount() const { return m_Products.size(); }
 
     // The files of `cycle` (or the old ones for kOldCycle) are in the product's folder.

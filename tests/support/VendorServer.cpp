@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "VendorServerConnection.h"
 
 namespace {
@@ -228,8 +230,12 @@ VendorResponse VendorServer::answer(VendorRequest& request)
     } else if (request.strPath == m_strNotifyScript) {
         response = notifyAnswer(request);
     } else {
-        response = fileAnswer(request);
+        response = fileAnswer(request, !fault.bIgnoreRange);
     }
+    if (response.nStatus == 206 && !fault.baContentRange.isEmpty())
+        setHeader(&response, "Content-Range", fault.baContentRange);
+    if (!fault.baLocation.isEmpty())
+        setHeader(&response, "Location", fault.baLocation);
     response.fault = fault;
     response.bHeadOnly = method == "HEAD";
     request.nStatus = response.nStatus;
@@ -285,7 +291,7 @@ VendorResponse VendorServer::notifyAnswer(const VendorRequest& request)
     return response;
 }
 
-VendorResponse VendorServer::fileAnswer(const VendorRequest& request) const
+VendorResponse VendorServer::fileAnswer(const VendorRequest& request, bool bHonourRange) const
 {
     const QString path = localPath(request.strPath);
     const QFileInfo info(path);
@@ -298,7 +304,60 @@ VendorResponse VendorServer::fileAnswer(const VendorRequest& request) const
     response.baContentType = contentTypeFor(path);
     response.strFilePath = path;
     response.nBodySize = info.size();
+    qint64 first = 0;
+    qint64 last = 0;
+    if (bHonourRange && parseRange(request.header("Range"), info.size(), &first, &last)) {
+        if (first >= info.size()) {
+            response = statusResponse(416);
+            setHeader(&response, "Content-Range", "bytes */" + QByteArray::number(info.size()));
+            return response;
+        }
+        response.nStatus = 206;
+        response.nBodyOffset = first;
+        response.nBodySize = last - first + 1;
+        setHeader(&response, "Content-Range",
+                  "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' +
+                      QByteArray::number(info.size()));
+    }
     return response;
+}
+
+// One range "bytes=N-" or "bytes=N-M" of a file of `size` bytes: its first and last byte (the last
+// clamped to the file). False for anything else (no header, several ranges, a suffix range), which
+// is answered with the whole file.
+bool VendorServer::parseRange(const QByteArray& header, qint64 size, qint64* first, qint64* last)
+{
+    const QByteArray prefix = "bytes=";
+    if (!header.startsWith(prefix) || header.contains(','))
+        return false;
+    const QByteArray spec = header.mid(prefix.size()).trimmed();
+    const int dash = spec.indexOf('-');
+    if (dash <= 0)
+        return false;
+    bool ok = false;
+    *first = spec.left(dash).toLongLong(&ok);
+    if (!ok || *first < 0)
+        return false;
+    const QByteArray end = spec.mid(dash + 1);
+    *last = size - 1;
+    if (!end.isEmpty()) {
+        const qint64 asked = end.toLongLong(&ok);
+        if (!ok || asked < *first)
+            return false;
+        *last = std::min(asked, size - 1);
+    }
+    return true;
+}
+
+void VendorServer::setHeader(VendorResponse* response, const QByteArray& name, const QByteArray& value)
+{
+    for (auto& header : response->extraHeaders) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            header.second = value;
+            return;
+        }
+    }
+    response->extraHeaders.append(qMakePair(name, value));
 }
 
 // The file a request path names inside the root; empty when it names none (no root, a relative
@@ -334,6 +393,8 @@ QByteArray VendorServer::reasonPhrase(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 206:
+        return "Partial Content";
     case 204:
         return "No Content";
     case 301:
@@ -352,8 +413,12 @@ QByteArray VendorServer::reasonPhrase(int status)
         return "Method Not Allowed";
     case 408:
         return "Request Timeout";
+    case 407:
+        return "Proxy Authentication Required";
     case 413:
         return "Payload Too Large";
+    case 416:
+        return "Range Not Satisfiable";
     case 431:
         return "Request Header Fields Too Large";
     case 500:

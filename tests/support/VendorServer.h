@@ -31,11 +31,18 @@ struct VendorRequest
 // A fault the server injects into its answers for one path.
 struct VendorFault
 {
-    int nStatus = 0;               // answer with this status and a short error page (0: normal answer)
-    qint64 nCutAfterBytes = -1;    // close the connection after this many body bytes (-1: never)
+    int nStatus = 0; // answer with this status and a short HTML page as its body (0: normal answer)
+    // Close the connection once the body has reached this byte of the file (-1: never); for a whole
+    // file that is after this many body bytes, for the rest asked for by a Range after fewer.
+    qint64 nCutAfterBytes = -1;
+    // Send this many body bytes, then nothing more, keeping the connection open (-1: never).
+    qint64 nStallAfterBytes = -1;
     int nChunkDelayMs = 0;         // pause between body chunks (0: as fast as the socket takes them)
     int nChunkBytes = 16 * 1024;   // size of the body chunks when nChunkDelayMs is set
     bool bNoContentLength = false; // no length header: the body ends when the connection closes
+    bool bIgnoreRange = false;     // answer a Range request with the whole file (200), as many scripts do
+    QByteArray baContentRange;     // a 206 answer names this Content-Range instead of the true one
+    QByteArray baLocation;         // a Location header, for a redirect status
     int nTimes = -1;               // number of requests the fault applies to (-1: every request)
 };
 
@@ -45,9 +52,10 @@ struct VendorResponse
     int nStatus = 200;
     QByteArray baContentType = "application/octet-stream";
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
-    QByteArray baBody;    // the body when it is small and in memory
-    QString strFilePath;  // otherwise the file streamed as the body
-    qint64 nBodySize = 0; // the body's full length
+    QByteArray baBody;      // the body when it is small and in memory
+    QString strFilePath;    // otherwise the file streamed as the body
+    qint64 nBodyOffset = 0; // where in the file (or baBody) the body starts: a Range answer's first byte
+    qint64 nBodySize = 0;   // the body's full length
     bool bHeadOnly = false;
     bool bClose = false; // close the connection after the answer
     VendorFault fault;
@@ -55,7 +63,9 @@ struct VendorResponse
 
 // A stand-in for the vendor's data and program download servers: a small HTTP/1.1 server on
 // QTcpServer that serves a folder tree for GET, POST and HEAD, checks the Basic credential, answers
-// the e-mail notification script, records every request and injects faults per path.
+// the e-mail notification script, records every request and injects faults per path. A file is
+// served in part (206) for a request with one "Range: bytes=N-" or "bytes=N-M", unless the fault
+// says to ignore it.
 //
 // Files are streamed from disk in chunks, so archives of any size are served without being loaded.
 // Runs on the thread that created it; answers are produced by that thread's event loop.
@@ -118,6 +128,11 @@ public:
     static VendorResponse statusResponse(int status);
     // The reason phrase of a status ("Not Found" for 404).
     static QByteArray reasonPhrase(int status);
+    // Sets a header of the answer, replacing one of the same name.
+    static void setHeader(VendorResponse* response, const QByteArray& name, const QByteArray& value);
+    // Reads a single range of a file of `size` bytes; false when the header asks for none (or for
+    // more than one), so the whole file is sent.
+    static bool parseRange(const QByteArray& header, qint64 size, qint64* first, qint64* last);
 
 signals:
     // A request was read and answered (request.nStatus holds the status).
@@ -128,7 +143,7 @@ private:
     bool credentialAccepted(const VendorRequest& request) const;
     bool takeFault(const QString& path, VendorFault* fault);
     VendorResponse notifyAnswer(const VendorRequest& request);
-    VendorResponse fileAnswer(const VendorRequest& request) const;
+    VendorResponse fileAnswer(const VendorRequest& request, bool bHonourRange) const;
     QString localPath(const QString& requestPath) const;
 
     QTcpServer* m_pTcpServer;

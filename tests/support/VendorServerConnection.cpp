@@ -192,13 +192,21 @@ void VendorServerConnection::sendResponse(const VendorResponse& response)
     m_nBodySent = 0;
     m_bCloseAfter = response.bClose || response.fault.bNoContentLength || clientWantsClose();
     m_nBodyLimit = response.bHeadOnly ? 0 : response.nBodySize;
-    if (response.fault.nCutAfterBytes >= 0 && response.fault.nCutAfterBytes < m_nBodyLimit) {
-        m_nBodyLimit = response.fault.nCutAfterBytes;
+    m_bStallAfter = false;
+    // The cut names a byte of the file: a ranged answer starting beyond it sends nothing.
+    const qint64 cut = response.fault.nCutAfterBytes;
+    if (cut >= 0 && cut - response.nBodyOffset < m_nBodyLimit) {
+        m_nBodyLimit = std::max<qint64>(0, cut - response.nBodyOffset);
         m_bCloseAfter = true;
+    }
+    const qint64 stall = response.fault.nStallAfterBytes;
+    if (stall >= 0 && stall < m_nBodyLimit) {
+        m_nBodyLimit = stall;
+        m_bStallAfter = true;
     }
     if (!response.strFilePath.isEmpty() && m_nBodyLimit > 0) {
         m_pBodyFile = std::make_unique<QFile>(response.strFilePath);
-        if (!m_pBodyFile->open(QIODevice::ReadOnly)) {
+        if (!m_pBodyFile->open(QIODevice::ReadOnly) || !m_pBodyFile->seek(response.nBodyOffset)) {
             m_pBodyFile.reset();
             m_pSocket->abort();
             return;
@@ -261,7 +269,7 @@ bool VendorServerConnection::writeNextChunk(qint64 maxBytes)
         m_pSocket->write(m_baChunk.constData(), read);
         m_nBodySent += read;
     } else {
-        m_pSocket->write(m_Response.baBody.constData() + m_nBodySent, count);
+        m_pSocket->write(m_Response.baBody.constData() + m_Response.nBodyOffset + m_nBodySent, count);
         m_nBodySent += count;
     }
     return true;
@@ -271,6 +279,11 @@ void VendorServerConnection::endBody()
 {
     m_pBodyFile.reset();
     m_Response = VendorResponse();
+    if (m_bStallAfter) {
+        // Silence: nothing more is sent or read until the client gives up and closes.
+        m_eState = EState::Stalled;
+        return;
+    }
     if (m_bCloseAfter) {
         m_eState = EState::Closing;
         m_pSocket->disconnectFromHost(); // after what is still buffered has gone out

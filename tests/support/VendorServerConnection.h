@@ -14,7 +14,7 @@ class QTcpSocket;
 
 // One client connection of the VendorServer: reads HTTP/1.1 requests (with keep-alive), asks the
 // server for each answer and sends it, streaming file bodies in chunks as the socket drains and
-// carrying out the answer's transport faults (cut, slow body, no length header).
+// carrying out the answer's transport faults (cut, stall, slow body, no length header).
 //
 // Owns its socket and deletes itself when the connection closes.
 class VendorServerConnection : public QObject
@@ -33,6 +33,7 @@ private:
         ReadingHead,
         ReadingBody,
         Sending,
+        Stalled,
         Closing
     };
 
@@ -66,5 +67,6 @@ private:
     qint64 m_nBodySent = 0;
     qint64 m_nBodyLimit = 0;
     bool m_bCloseAfter = false;
+    bool m_bStallAfter = false; // the body stops short and the connection stays open
     QTimer m_ChunkTimer;
 };

@@ -13,7 +13,9 @@
 #include "CDataModel.h"
 #include "CDialogRunner.h"
 #include "CMessageBox.h"
+#include "CDeployConfig.h"
 #include "CProduct.h"
+#include "CTransferText.h"
 #include "DatasetUpdateFixture.h"
 #include "DlgEmailAddress.h"
 #include "DownloadManager.h"
@@ -180,14 +182,17 @@ private slots:
     {
         QTest::addColumn<bool>("manual");
         QTest::addColumn<QString>("storeCycle");
+        QTest::addColumn<int>("archivesInStore");
         QTest::addColumn<bool>("serverUp");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("user, nothing new") << true << "1802" << true << true;
-        QTest::newRow("user, no server") << true << "1801" << false << true;
-        QTest::newRow("automatic, new cycle") << false << "1801" << true << true;
-        QTest::newRow("automatic, empty store") << false << "" << true << true;
-        QTest::newRow("automatic, nothing new") << false << "1802" << true << false;
-        QTest::newRow("automatic, no server") << false << "1801" << false << false;
+        QTest::newRow("user, nothing new") << true << "1802" << 3 << true << true;
+        QTest::newRow("user, no server") << true << "1801" << 3 << false << true;
+        QTest::newRow("automatic, new cycle") << false << "1801" << 3 << true << true;
+        QTest::newRow("automatic, empty store") << false << "" << 0 << true << true;
+        QTest::newRow("automatic, nothing new") << false << "1802" << 3 << true << false;
+        // A run cut short left the cycle's list but not every ticked product's archive.
+        QTest::newRow("automatic, an archive missing") << false << "1802" << 2 << true << true;
+        QTest::newRow("automatic, no server") << false << "1801" << 3 << false << false;
     }
 
     // Every search by the user ends in the dialog; an automatic one only when something new is offered.
@@ -195,6 +200,7 @@ private slots:
     {
         QFETCH(bool, manual);
         QFETCH(QString, storeCycle);
+        QFETCH(int, archivesInStore);
         QFETCH(bool, serverUp);
         QFETCH(bool, opens);
         QString why;
@@ -202,6 +208,8 @@ private slots:
         if (!storeCycle.isEmpty())
             QVERIFY(WriteFile(m_pFixture->Store() + "/versionList.txt",
                               ("Revision: 1\n" + storeCycle + "\n").toLatin1()));
+        for (int i = 0; i < archivesInStore; ++i)
+            QVERIFY(WriteFile(m_pFixture->Store() + "/" + m_pFixture->Dataset(i) + ".zip", "PK"));
         if (!serverUp)
             m_pFixture->Server().close();
         QStringList opened;
@@ -402,6 +410,96 @@ private slots:
         QCOMPARE(m_pDialog->m_nState, 2);
         QCOMPARE(Text(), QString("Failed to connect to Kestrova-Server."));
         QVERIFY(IsRed(m_pDialog->m_pMessageLabel));
+    }
+
+    // A list that is no list (an error page served as the list): the dialog says so, in red.
+    void listRefused()
+    {
+        QString why;
+        QVERIFY2(Start(&why), qPrintable(why));
+        QVERIFY(WriteFile(m_pFixture->ServerListPath(), "<html><body>Service unavailable</body></html>\n"));
+        QVERIFY(Search());
+        Open();
+        QCOMPARE(m_pDialog->m_nState, 2);
+        QCOMPARE(Text(), QString("The version list of the server is not valid."));
+        QVERIFY(IsRed(m_pDialog->m_pMessageLabel));
+    }
+
+    // A server that stops answering: the search ends after the deployment's stall timeout and the
+    // dialog names the cause, in red.
+    void serverStopsAnswering()
+    {
+        QString why;
+        QVERIFY2(Start(&why), qPrintable(why));
+        QSettings ini(CDeployConfig::FilePath(), QSettings::IniFormat);
+        ini.setValue("StallTimeoutSeconds", "0.5");
+        ini.sync();
+        VendorFault stall;
+        stall.nStallAfterBytes = 5;
+        m_pFixture->Server().setFault("/trevolan/versionList.txt", stall);
+        QVERIFY(Search());
+        Open();
+        QCOMPARE(m_pDialog->m_nState, 2);
+        QCOMPARE(Text(), QString("The server stopped answering"));
+        QVERIFY(IsRed(m_pDialog->m_pMessageLabel));
+    }
+
+    // While an archive arrives the bar reads bytes of the total, the speed and the time left; once
+    // the run is over it shows the percentage again.
+    void downloadProgressText()
+    {
+        QString why;
+        QVERIFY2(StartSearchAndOpen(&why), qPrintable(why));
+        m_pFixture->SlowDownArchive(0, 100, 64);
+        Accept();
+        QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);
+        QProgressBar* bar = m_pDialog->m_pProgressBar;
+        QVERIFY(QTest::qWaitFor([&] { return bar->format().contains("/s"); }, kWaitMs));
+        const QRegularExpression readable(
+            "^\\d+ (B|kB) of \\d+ (B|kB) \u00b7 \\d+ (B|kB|MB)/s \u00b7 \\d+ (s|min) left$");
+        QVERIFY2(readable.match(bar->format()).hasMatch(), qPrintable(bar->format()));
+        QVERIFY(WaitState(5));
+        QCOMPARE(bar->format(), QString("%p%"));
+    }
+
+    void transferText_data()
+    {
+        QTest::addColumn<qint64>("done");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("speed");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        const qint64 mib = 1024 * 1024;
+        QTest::newRow("as the dialog shows it") << 112 * mib << 310 * mib << qint64(8.4 * mib)
+                                                << "112 MB of 310 MB \u00b7 8.4 MB/s \u00b7 24 s left"
+                                                << "112 MB von 310 MB \u00b7 8,4 MB/s \u00b7 noch 24 s";
+        QTest::newRow("no speed yet")
+            << qint64(512 * 1024) << qint64(900 * 1024) << qint64(0) << "512 kB of 900 kB"
+            << "512 kB von 900 kB";
+        QTest::newRow("size unknown") << 5 * mib << qint64(-1) << mib << "5.0 MB \u00b7 1.0 MB/s"
+                                      << "5,0 MB \u00b7 1,0 MB/s";
+        QTest::newRow("minutes and hours") << qint64(0) << qint64(1536) * mib << qint64(200 * 1024)
+                                           << "0 B of 1.5 GB \u00b7 200 kB/s \u00b7 2 h 11 min left"
+                                           << "0 B von 1,5 GB \u00b7 200 kB/s \u00b7 noch 2 h 11 min";
+        QTest::newRow("minutes and seconds")
+            << qint64(0) << 50 * mib << 400 * 1024LL << "0 B of 50 MB \u00b7 400 kB/s \u00b7 2 min 8 s left"
+            << "0 B von 50 MB \u00b7 400 kB/s \u00b7 noch 2 min 8 s";
+    }
+
+    void transferText()
+    {
+        QFETCH(qint64, done);
+        QFETCH(qint64, total);
+        QFETCH(qint64, speed);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        QCOMPARE(CTransferText::Format(done, total, speed), english);
+        if (!Application::availableLanguages().contains("de_DE"))
+            QSKIP("the German catalogue is not embedded");
+        Application::setLanguage("de_DE");
+        const QString inGerman = CTransferText::Format(done, total, speed);
+        Application::setLanguage("en_US");
+        QCOMPARE(inGerman, german);
     }
 
     // A list that names no version: nothing is offered, said in the normal colour.

@@ -9,6 +9,7 @@
 #include "CDataModel.h"
 #include "CProduct.h"
 #include "DlgEmailAddress.h"
+#include "DlgProxyLogin.h"
 #include "DlgRemoveBackup.h"
 #include "DlgResetDataset.h"
 #include "DownloadManager.h"
@@ -46,6 +47,7 @@ CDataModel* Prepare(ScreenshotContext& ctx, bool bSingleProduct = false)
     engine.m_bLocalVersion = false;
     engine.m_pSelProduct = bSingleProduct ? model->GetProductByIndex(0) : nullptr;
     model->m_strEmail.clear();
+    engine.m_bVersionListRefused = false;
     DownloadManager::stLastError = 0;
     return model;
 }
@@ -101,6 +103,15 @@ ScreenshotRender EmailRender(const QString& name, const QString& address)
             }};
 }
 
+ScreenshotRender ProxyLoginRender(const QString& name, bool bRefused)
+{
+    return {name, [=](ScreenshotContext&) {
+                auto dialog = std::make_unique<DlgProxyLogin>();
+                dialog->Init("proxy.example.com:3128", bRefused, bRefused ? "pilot" : QString());
+                return std::unique_ptr<QWidget>(std::move(dialog));
+            }};
+}
+
 void ThreeResultLines(CDSVersion& engine, int nErrors)
 {
     const QStringList names = {"XP11", "XP10", "FF_A320"};
@@ -129,6 +140,13 @@ QList<ScreenshotRender> DatasetDialogRenders()
                 d.SetState(2);
             },
             false, false),
+        UpdateRender(
+            "dlgupdate_2_list_refused",
+            [](dlgUpdateDatasetVersion& d, CDSVersion& e) {
+                e.m_bVersionListRefused = true;
+                d.SetState(2);
+            },
+            false, false),
         UpdateRender("dlgupdate_product_list",
                      [](dlgUpdateDatasetVersion& d, CDSVersion&) { d.ClickedShowProductsSlot(); }),
         UpdateRender("dlgupdate_local_details",
@@ -141,13 +159,22 @@ QList<ScreenshotRender> DatasetDialogRenders()
                          Accept(d);
                          d.SetState(4);
                          d.DownloadDatasetSlot("XP11");
-                         d.ChangePercentSlot(42);
+                         d.ChangePercentSlot(36);
+                         d.DownloadProgressSlot(qint64(112) << 20, qint64(310) << 20, qint64(8808038));
                      }),
         UpdateRender("dlgupdate_6_archive_failed",
                      [](dlgUpdateDatasetVersion& d, CDSVersion&) {
                          Accept(d);
                          d.SetState(4);
                          d.DownloadDatasetSlot("XP10");
+                         d.DownloadErrorSlot();
+                     }),
+        UpdateRender("dlgupdate_6_server_stalled",
+                     [](dlgUpdateDatasetVersion& d, CDSVersion&) {
+                         Accept(d);
+                         d.SetState(4);
+                         d.DownloadDatasetSlot("XP10");
+                         DownloadManager::stLastError = QNetworkReply::TimeoutError;
                          d.DownloadErrorSlot();
                      }),
         UpdateRender("dlgupdate_5_downloaded",
@@ -204,6 +231,8 @@ QList<ScreenshotRender> DatasetDialogRenders()
         EmailRender("dlgemail_empty", QString()),
         EmailRender("dlgemail_invalid", "pilot@example"),
         EmailRender("dlgemail_valid", "pilot@example.com"),
+        ProxyLoginRender("dlgproxylogin", false),
+        ProxyLoginRender("dlgproxylogin_refused", true),
         BackupRender<DlgResetDataset>("dlgreset_0", reset, nullptr),
         BackupRender<DlgResetDataset>("dlgreset_0_single_product", reset, nullptr, true),
         BackupRender<DlgResetDataset>(

@@ -44,7 +44,7 @@ bool readFirstLine(const QString& path, QByteArray* line, QString* error)
     return true;
 }
 
-// "status=500,cut=1000,delay=20,chunk=4096,nolength,times=1"
+// "status=500,cut=1000,stall=5,delay=20,chunk=4096,nolength,ignorerange,times=1"
 bool parseFault(const QString& faultText, VendorFault* fault)
 {
     const QStringList items = faultText.split(',', Qt::SkipEmptyParts);
@@ -56,6 +56,10 @@ bool parseFault(const QString& faultText, VendorFault* fault)
             fault->nStatus = value.toInt(&ok);
         else if (key == "cut")
             fault->nCutAfterBytes = value.toLongLong(&ok);
+        else if (key == "stall")
+            fault->nStallAfterBytes = value.toLongLong(&ok);
+        else if (key == "ignorerange")
+            fault->bIgnoreRange = true;
         else if (key == "delay")
             fault->nChunkDelayMs = value.toInt(&ok);
         else if (key == "chunk")
@@ -126,7 +130,9 @@ int main(int argc, char** argv)
     const QCommandLineOption logOption("request-log", "Append the request log to this file (default stdout).",
                                        "file");
     const QCommandLineOption faultOption(
-        "fault", "Inject a fault: path=status=N,cut=N,delay=MS,chunk=N,nolength,times=N (repeatable).",
+        "fault",
+        "Inject a fault: path=status=N,cut=N,stall=N,delay=MS,chunk=N,nolength,ignorerange,times=N "
+        "(repeatable).",
         "fault");
     const QCommandLineOption exitWithOption(
         "exit-with-pid", "End when the process with this id has ended (checked every second).", "pid");
