@@ -1,4 +1,4 @@
-#include "ProgramLoop.h"
+#include "app/ProgramLoop.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,23 +7,8 @@
 
 #include <memory>
 
-#include "Application.h"
-
-// Resource initialisers live outside any namespace, as Q_INIT_RESOURCE requires.
-static void initTrevolanResourceBundles()
-{
-    Q_INIT_RESOURCE(lang);
-    Q_INIT_RESOURCE(dockwidgets);
-}
-
-void RegisterTrevolanResources()
-{
-    static bool registered = false;
-    if (!registered) {
-        initTrevolanResourceBundles();
-        registered = true;
-    }
-}
+#include "core/Application.h"
+#include "core/TrevolanResources.h"
 
 namespace {
 void centreOnScreen(QWidget* window)

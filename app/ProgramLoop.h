@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "core/Application.h"
+
 class QWidget;
 
 // Creates the main window of one program run; the loop owns and destroys it. A factory that cannot
@@ -9,14 +11,9 @@ class QWidget;
 using MainWindowFactory = std::function<QWidget*()>;
 
 // The program's run loop: registers the resources, builds the application object with its style and
-// languages, creates, centres and shows the main window, and runs the event loop. An exit code of 20
+// languages, creates, centres and shows the main window, and runs the event loop. kRestartExitCode
 // tears everything down and builds it again in the same process. Returns the final exit code.
 int RunProgramLoop(int& argc, char** argv, const MainWindowFactory& createMainWindow);
 
-// Registers the embedded pictures and catalogues; safe to call more than once.
-void RegisterTrevolanResources();
-
-// The exit code with which the event loop asks for a restart.
-constexpr int kRestartExitCode = 20;
 // The exit code of a run whose main window could not be made.
 constexpr int kNoWindowExitCode = 1;

@@ -1,13 +1,13 @@
 #include <memory>
 
-#include "Application.h"
-#include "CCommandLine.h"
-#include "CInstanceLock.h"
-#include "CMessageBox.h"
-#include "CMyLog.h"
-#include "KvAtom.h"
-#include "ProgramLoop.h"
-#include "TrevolanMainWindow.h"
+#include "app/ProgramLoop.h"
+#include "cli/CCommandLine.h"
+#include "cli/CInstanceLock.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "core/CMyLog.h"
+#include "core/KvAtom.h"
+#include "ui/TrevolanMainWindow.h"
 
 int main(int argc, char** argv)
 {

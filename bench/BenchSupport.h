@@ -17,7 +17,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Application.h"
+#include "core/Application.h"
 
 namespace bench {
 

@@ -19,12 +19,12 @@
 #include <functional>
 #include <vector>
 
-#include "Application.h"
-#include "BenchSupport.h"
-#include "CCategory.h"
-#include "CDataModel.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
+#include "bench/BenchSupport.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "model/CCategory.h"
+#include "model/CDataModel.h"
+#include "model/CProduct.h"
 
 namespace {
 const int kXPlaneProducts = 1000;

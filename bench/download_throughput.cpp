@@ -14,10 +14,10 @@
 
 #include <cstdio>
 
-#include "Application.h"
-#include "BenchSupport.h"
-#include "CDeployConfig.h"
-#include "DownloadManager.h"
+#include "bench/BenchSupport.h"
+#include "core/Application.h"
+#include "core/CDeployConfig.h"
+#include "net/DownloadManager.h"
 
 int main(int argc, char** argv)
 {

@@ -15,11 +15,11 @@
 
 #include <cstdio>
 
-#include "Application.h"
-#include "BenchSupport.h"
-#include "CDSVersion.h"
-#include "CProduct.h"
-#include "CProductList.h"
+#include "bench/BenchSupport.h"
+#include "core/Application.h"
+#include "engine/CDSVersion.h"
+#include "model/CProduct.h"
+#include "model/CProductList.h"
 
 int main(int argc, char** argv)
 {

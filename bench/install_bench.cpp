@@ -21,13 +21,13 @@
 #include <functional>
 #include <vector>
 
-#include "Application.h"
-#include "CCategory.h"
-#include "CDSVersion.h"
-#include "CInstallGroupList.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "CProductList.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "engine/CDSVersion.h"
+#include "model/CCategory.h"
+#include "model/CInstallGroupList.h"
+#include "model/CProduct.h"
+#include "model/CProductList.h"
 
 namespace {
 const QString kPassword = QStringLiteral("bnqzrtw");

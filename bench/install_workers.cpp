@@ -20,12 +20,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "Application.h"
-#include "CInstallPath.h"
-#include "CProduct.h"
-#include "FileCopyThread.h"
-#include "FileRemoveBackupThread.h"
-#include "FileResetThread.h"
+#include "core/Application.h"
+#include "engine/FileCopyThread.h"
+#include "engine/FileRemoveBackupThread.h"
+#include "engine/FileResetThread.h"
+#include "model/CInstallPath.h"
+#include "model/CProduct.h"
 
 namespace {
 bool writeFile(const QString& path, qint64 size, char fill)

@@ -19,10 +19,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "Application.h"
-#include "BenchSupport.h"
-#include "CDataModel.h"
-#include "CMessageBox.h"
+#include "bench/BenchSupport.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "model/CDataModel.h"
 
 namespace {
 const int kUnknownProducts = 1000;

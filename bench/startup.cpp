@@ -24,11 +24,11 @@
 
 #include <sys/resource.h>
 
-#include "Application.h"
-#include "BenchSupport.h"
-#include "CMessageBox.h"
-#include "ProgramLoop.h"
-#include "TrevolanMainWindow.h"
+#include "bench/BenchSupport.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "core/TrevolanResources.h"
+#include "ui/TrevolanMainWindow.h"
 
 namespace {
 const int kGeneratedProducts = 1000;

@@ -1,15 +1,15 @@
-#include "CBackupCommand.h"
+#include "cli/CBackupCommand.h"
 
-#include "CBackupPreview.h"
-#include "CCheckCommand.h"
-#include "CCliOptions.h"
-#include "CCliOutput.h"
-#include "CCliSession.h"
-#include "CDiagnosticsReport.h"
-#include "CListCommand.h"
-#include "CProduct.h"
-#include "CliExitCodes.h"
-#include "DialogParts.h"
+#include "cli/CBackupPreview.h"
+#include "cli/CCheckCommand.h"
+#include "cli/CCliOptions.h"
+#include "cli/CCliOutput.h"
+#include "cli/CCliSession.h"
+#include "cli/CliExitCodes.h"
+#include "cli/CListCommand.h"
+#include "diagnostics/CDiagnosticsReport.h"
+#include "model/CProduct.h"
+#include "ui/DialogParts.h"
 
 int CBackupCommand::Run(CCliSession& session, const CCliOptions& options, EMode eMode)
 {

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "KvAtom.h"
+#include "core/KvAtom.h"
 
 class CCliSession;
 class CProduct;

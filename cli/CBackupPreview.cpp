@@ -1,9 +1,9 @@
-#include "CBackupPreview.h"
+#include "cli/CBackupPreview.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "CProduct.h"
+#include "model/CProduct.h"
 
 CBackupPreview::CBackupPreview() : CBackupFolderThread("log_preview.txt", nullptr) {}
 

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "CBackupFolderThread.h"
+#include "engine/CBackupFolderThread.h"
 
 class CProduct;
 

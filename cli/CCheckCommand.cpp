@@ -1,17 +1,17 @@
-#include "CCheckCommand.h"
+#include "cli/CCheckCommand.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include "CCliOptions.h"
-#include "CCliOutput.h"
-#include "CCliSession.h"
-#include "CJsonWriter.h"
-#include "CListCommand.h"
-#include "CProduct.h"
-#include "CProductFacts.h"
-#include "CTableWriter.h"
-#include "CliExitCodes.h"
+#include "cli/CCliOptions.h"
+#include "cli/CCliOutput.h"
+#include "cli/CCliSession.h"
+#include "cli/CJsonWriter.h"
+#include "cli/CliExitCodes.h"
+#include "cli/CListCommand.h"
+#include "cli/CTableWriter.h"
+#include "model/CProduct.h"
+#include "model/CProductFacts.h"
 
 int CCheckCommand::TakeTargets(CCliSession& session, const CCliOptions& options, QList<CProduct*>* pTargets)
 {

@@ -1,6 +1,6 @@
-#include "CCliOutput.h"
+#include "cli/CCliOutput.h"
 
-#include "CMyLog.h"
+#include "core/CMyLog.h"
 
 #include <cstdio>
 #include <fcntl.h>

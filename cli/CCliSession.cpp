@@ -1,14 +1,14 @@
-#include "CCliSession.h"
+#include "cli/CCliSession.h"
 
 #include <QEventLoop>
 #include <QHash>
 
-#include "Application.h"
-#include "CCliOutput.h"
-#include "CDSVersion.h"
-#include "CInstallGroup.h"
-#include "CProduct.h"
-#include "DownloadManager.h"
+#include "cli/CCliOutput.h"
+#include "core/Application.h"
+#include "engine/CDSVersion.h"
+#include "model/CInstallGroup.h"
+#include "model/CProduct.h"
+#include "net/DownloadManager.h"
 
 namespace {
 // Progress on standard error in steps of this many percent.

@@ -8,9 +8,9 @@
 #include <functional>
 #include <initializer_list>
 
-#include "CDataModel.h"
-#include "CStopSignals.h"
-#include "KvAtom.h"
+#include "cli/CStopSignals.h"
+#include "core/KvAtom.h"
+#include "model/CDataModel.h"
 
 class CDSVersion;
 class CProduct;

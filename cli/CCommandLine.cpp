@@ -1,4 +1,4 @@
-#include "CCommandLine.h"
+#include "cli/CCommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -6,20 +6,20 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CBackupCommand.h"
-#include "CCheckCommand.h"
-#include "CCliOutput.h"
-#include "CCliSession.h"
-#include "CDiagnosticsReport.h"
-#include "CInstanceLock.h"
-#include "CListCommand.h"
-#include "CMessageBox.h"
-#include "CMyLog.h"
-#include "CProgramInfo.h"
-#include "CUpdateCommand.h"
-#include "CliExitCodes.h"
-#include "ProgramLoop.h"
+#include "cli/CBackupCommand.h"
+#include "cli/CCheckCommand.h"
+#include "cli/CCliOutput.h"
+#include "cli/CCliSession.h"
+#include "cli/CInstanceLock.h"
+#include "cli/CliExitCodes.h"
+#include "cli/CListCommand.h"
+#include "cli/CUpdateCommand.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "core/CMyLog.h"
+#include "core/CProgramInfo.h"
+#include "core/TrevolanResources.h"
+#include "diagnostics/CDiagnosticsReport.h"
 
 namespace {
 const QString kList = QStringLiteral("list");

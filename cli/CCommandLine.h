@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "CCliOptions.h"
-#include "KvAtom.h"
+#include "cli/CCliOptions.h"
+#include "core/KvAtom.h"
 
 class CCliSession;
 class QCommandLineParser;

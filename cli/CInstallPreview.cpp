@@ -1,11 +1,11 @@
-#include "CInstallPreview.h"
+#include "cli/CInstallPreview.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "CInstallPath.h"
-#include "CProduct.h"
+#include "model/CInstallPath.h"
+#include "model/CProduct.h"
 
 namespace {
 const QString kUnzipProgram = QStringLiteral("unzip");

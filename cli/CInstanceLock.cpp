@@ -1,6 +1,6 @@
-#include "CInstanceLock.h"
+#include "cli/CInstanceLock.h"
 
-#include "KvAtom.h"
+#include "core/KvAtom.h"
 
 namespace {
 const QString kLockFileName = QStringLiteral("trevolan.lock");

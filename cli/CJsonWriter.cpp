@@ -1,8 +1,8 @@
-#include "CJsonWriter.h"
+#include "cli/CJsonWriter.h"
 
 #include <QJsonDocument>
 
-#include "CProductFacts.h"
+#include "model/CProductFacts.h"
 
 QJsonValue CJsonWriter::TextOrNull(const QString& text)
 {

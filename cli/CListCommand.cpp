@@ -1,15 +1,15 @@
-#include "CListCommand.h"
+#include "cli/CListCommand.h"
 
 #include <QJsonArray>
 
-#include "CCliOptions.h"
-#include "CCliOutput.h"
-#include "CCliSession.h"
-#include "CJsonWriter.h"
-#include "CProduct.h"
-#include "CProductFacts.h"
-#include "CTableWriter.h"
-#include "CliExitCodes.h"
+#include "cli/CCliOptions.h"
+#include "cli/CCliOutput.h"
+#include "cli/CCliSession.h"
+#include "cli/CJsonWriter.h"
+#include "cli/CliExitCodes.h"
+#include "cli/CTableWriter.h"
+#include "model/CProduct.h"
+#include "model/CProductFacts.h"
 
 namespace {
 const QString kNone = QStringLiteral("-");

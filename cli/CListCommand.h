@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KvAtom.h"
+#include "core/KvAtom.h"
 
 class CCliSession;
 class CProductFacts;

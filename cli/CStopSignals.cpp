@@ -1,4 +1,4 @@
-#include "CStopSignals.h"
+#include "cli/CStopSignals.h"
 
 #include <QSocketNotifier>
 

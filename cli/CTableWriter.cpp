@@ -1,4 +1,4 @@
-#include "CTableWriter.h"
+#include "cli/CTableWriter.h"
 
 namespace {
 const int kColumnGap = 2;

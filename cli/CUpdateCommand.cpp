@@ -1,18 +1,18 @@
-#include "CUpdateCommand.h"
+#include "cli/CUpdateCommand.h"
 
 #include <QFile>
 
-#include "CCheckCommand.h"
-#include "CCliOptions.h"
-#include "CCliOutput.h"
-#include "CCliSession.h"
-#include "CDiagnosticsReport.h"
-#include "CInstallPreview.h"
-#include "CListCommand.h"
-#include "CProduct.h"
-#include "CProductFacts.h"
-#include "CliExitCodes.h"
-#include "DialogParts.h"
+#include "cli/CCheckCommand.h"
+#include "cli/CCliOptions.h"
+#include "cli/CCliOutput.h"
+#include "cli/CCliSession.h"
+#include "cli/CInstallPreview.h"
+#include "cli/CliExitCodes.h"
+#include "cli/CListCommand.h"
+#include "diagnostics/CDiagnosticsReport.h"
+#include "model/CProduct.h"
+#include "model/CProductFacts.h"
+#include "ui/DialogParts.h"
 
 int CUpdateCommand::Run(CCliSession& session, const CCliOptions& options)
 {

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "KvAtom.h"
+#include "core/KvAtom.h"
 
 class CCliSession;
 class CProduct;

@@ -46,7 +46,8 @@ set(TREVOLAN_RESOURCE_FILES "${dockwidgets_qrc}" "${lang_qrc}")
 
 # lupdate runs only on demand: `cmake --build build --target trevolan_lupdate`.
 add_custom_target(trevolan_lupdate
-    COMMAND Qt5::lupdate -no-obsolete ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/model
+    COMMAND Qt5::lupdate -no-obsolete ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/core
+            ${CMAKE_SOURCE_DIR}/diagnostics ${CMAKE_SOURCE_DIR}/model
             ${CMAKE_SOURCE_DIR}/engine ${CMAKE_SOURCE_DIR}/selfupdate ${CMAKE_SOURCE_DIR}/ui ${CMAKE_SOURCE_DIR}/cli
             -ts ${TREVOLAN_TS_FILES}
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"

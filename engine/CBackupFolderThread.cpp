@@ -1,13 +1,13 @@
-#include "CBackupFolderThread.h"
+#include "engine/CBackupFolderThread.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QQueue>
 
-#include "CDirListing.h"
-#include "CFileMove.h"
-#include "CInstallMark.h"
-#include "CProduct.h"
+#include "engine/CFileMove.h"
+#include "engine/CInstallMark.h"
+#include "model/CDirListing.h"
+#include "model/CProduct.h"
 
 CBackupFolderThread::CBackupFolderThread(const QString& logFileName, QObject* parent) : QThread(parent)
 {

@@ -8,8 +8,8 @@
 
 #include <atomic>
 
-#include "CFileProblem.h"
-#include "CMyLog.h"
+#include "core/CMyLog.h"
+#include "engine/CFileProblem.h"
 
 class CProduct;
 

@@ -1,10 +1,10 @@
-#include "CDSVersion.h"
+#include "engine/CDSVersion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "Application.h"
+#include "core/Application.h"
 
 namespace {
 const QString kDownloadFolder = QStringLiteral("downloads");

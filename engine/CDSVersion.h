@@ -8,14 +8,14 @@
 
 #include <functional>
 
-#include "CDatasetStaging.h"
-#include "CMyLog.h"
-#include "DownloadManager.h"
-#include "ETVLProductInstallState.h"
-#include "FileCopyThread.h"
-#include "FileRemoveBackupThread.h"
-#include "FileResetThread.h"
-#include "KvAtom.h"
+#include "core/CMyLog.h"
+#include "core/KvAtom.h"
+#include "engine/CDatasetStaging.h"
+#include "engine/FileCopyThread.h"
+#include "engine/FileRemoveBackupThread.h"
+#include "engine/FileResetThread.h"
+#include "model/ETVLProductInstallState.h"
+#include "net/DownloadManager.h"
 
 class CProduct;
 class CProductList;

@@ -4,7 +4,7 @@
 // Loading unpacks into a fresh staging folder first; only the regular files and folders found there
 // under "TrevolanCycle" are moved into the store, so a link or a stray entry in an archive never
 // makes the program write anywhere else.
-#include "CDSVersion.h"
+#include "engine/CDSVersion.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
-#include "CFileMove.h"
+#include "engine/CFileMove.h"
 
 namespace {
 const QString kStoreFolder = QStringLiteral("TrevolanCycle");

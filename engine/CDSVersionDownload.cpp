@@ -1,7 +1,7 @@
 // The engine's network flows: the search for the offered version and the download run that fetches
 // one archive per data set into the staging folder and, at the run's end, into the local store;
 // downloadFinishedSlot dispatches every transfer's end.
-#include "CDSVersion.h"
+#include "engine/CDSVersion.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "CDeployConfig.h"
-#include "CProduct.h"
-#include "CProductList.h"
-#include "CInstallGroup.h"
+#include "core/CDeployConfig.h"
+#include "model/CInstallGroup.h"
+#include "model/CProduct.h"
+#include "model/CProductList.h"
 
 namespace {
 const QString kServerFolder = QStringLiteral("/trevolan/");

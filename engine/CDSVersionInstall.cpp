@@ -1,7 +1,7 @@
 // The install flow of the dataset engine: each selected product's archive is unpacked by `unzip` into
 // the temporary folder, and the copy worker moves the unpacked files into the product's install
 // folders, backing up what they replace.
-#include "CDSVersion.h"
+#include "engine/CDSVersion.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,15 +9,15 @@
 
 #include <cerrno>
 
-#include "Application.h"
-#include "CDeployConfig.h"
-#include "CDirListing.h"
-#include "CDiskSpace.h"
-#include "CFileMove.h"
-#include "CInstallGroup.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "CProductList.h"
+#include "core/Application.h"
+#include "core/CDeployConfig.h"
+#include "core/CMessageBox.h"
+#include "engine/CDiskSpace.h"
+#include "engine/CFileMove.h"
+#include "model/CDirListing.h"
+#include "model/CInstallGroup.h"
+#include "model/CProduct.h"
+#include "model/CProductList.h"
 
 namespace {
 const QString kDownloadFolder = QStringLiteral("downloads");

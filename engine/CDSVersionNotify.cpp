@@ -1,12 +1,12 @@
 // The new-version e-mail notification: the request to the server's script and its reply.
-#include "CDSVersion.h"
+#include "engine/CDSVersion.h"
 
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "CDeployConfig.h"
-#include "CMessageBox.h"
-#include "CSecretMask.h"
+#include "core/CDeployConfig.h"
+#include "core/CMessageBox.h"
+#include "core/CSecretMask.h"
 
 namespace {
 const QString kRegistrationFolder = QStringLiteral("/registration/");

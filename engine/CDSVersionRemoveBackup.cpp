@@ -1,11 +1,11 @@
 // The remove-backup flow of the dataset engine, the twin of the reset flow: the remove-backup worker
 // deletes, product after product, the backup folders that the install left; the installed data
 // does not change.
-#include "CDSVersion.h"
+#include "engine/CDSVersion.h"
 
-#include "CInstallGroup.h"
-#include "CProduct.h"
-#include "CProductList.h"
+#include "model/CInstallGroup.h"
+#include "model/CProduct.h"
+#include "model/CProductList.h"
 
 void CDSVersion::RemoveBackup(CProductList* productList)
 {

@@ -1,11 +1,11 @@
 // The reset flow of the dataset engine: the reset worker brings back, product after product, the
 // files that the last install with backup replaced. The checks and group handling here are shared
 // with the remove-backup flow.
-#include "CDSVersion.h"
+#include "engine/CDSVersion.h"
 
-#include "CInstallGroup.h"
-#include "CProduct.h"
-#include "CProductList.h"
+#include "model/CInstallGroup.h"
+#include "model/CProduct.h"
+#include "model/CProductList.h"
 
 namespace {
 // How many of the files that could not move back are named in the engine's log.

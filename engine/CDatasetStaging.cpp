@@ -1,10 +1,10 @@
-#include "CDatasetStaging.h"
+#include "engine/CDatasetStaging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
-#include "CFileMove.h"
+#include "engine/CFileMove.h"
 
 namespace {
 const QString kListName = QStringLiteral("versionList.txt");

@@ -1,4 +1,4 @@
-#include "CDiskSpace.h"
+#include "engine/CDiskSpace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QStorageInfo>
 
-#include "KvAtom.h"
+#include "core/KvAtom.h"
 
 qint64 CDiskSpace::UnpackedSizeFromTotals(const QByteArray& output)
 {

@@ -1,4 +1,4 @@
-#include "CFileMove.h"
+#include "engine/CFileMove.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "CDirListing.h"
-#include "CSafeRemove.h"
+#include "model/CDirListing.h"
+#include "model/CSafeRemove.h"
 
 namespace {
 const qint64 kCopyChunk = 1024 * 1024;

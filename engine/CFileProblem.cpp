@@ -1,6 +1,6 @@
-#include "CFileProblem.h"
+#include "engine/CFileProblem.h"
 
-#include "KvAtom.h"
+#include "core/KvAtom.h"
 
 CFileProblem::CFileProblem(const QString& reason, const QString& path) : m_strReason(reason), m_strPath(path)
 {

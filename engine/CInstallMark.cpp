@@ -1,11 +1,11 @@
-#include "CInstallMark.h"
+#include "engine/CInstallMark.h"
 
 #include <QDateTime>
 #include <QVector>
 
-#include "CDirListing.h"
-#include "CFileMove.h"
-#include "CProduct.h"
+#include "engine/CFileMove.h"
+#include "model/CDirListing.h"
+#include "model/CProduct.h"
 
 namespace {
 const QString kMarkPrefix = QStringLiteral("_INSTALL_RUNNING_");

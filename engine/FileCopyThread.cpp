@@ -1,4 +1,4 @@
-#include "FileCopyThread.h"
+#include "engine/FileCopyThread.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,10 +8,10 @@
 
 #include <csignal>
 
-#include "CDirListing.h"
-#include "CFileMove.h"
-#include "CInstallMark.h"
-#include "CProduct.h"
+#include "engine/CFileMove.h"
+#include "engine/CInstallMark.h"
+#include "model/CDirListing.h"
+#include "model/CProduct.h"
 
 namespace {
 const QString kFlightFactorA320 = QStringLiteral("FlightFactor A320");

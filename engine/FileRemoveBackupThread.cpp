@@ -1,6 +1,6 @@
-#include "FileRemoveBackupThread.h"
+#include "engine/FileRemoveBackupThread.h"
 
-#include "CFileMove.h"
+#include "engine/CFileMove.h"
 
 FileRemoveBackupThread::FileRemoveBackupThread(QObject* parent)
     : CBackupFolderThread("log_fremovebackup.txt", parent)

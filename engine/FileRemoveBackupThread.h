@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "CBackupFolderThread.h"
+#include "engine/CBackupFolderThread.h"
 
 // Deletes, on its own thread, the backup folders "TVL_" + data set + "_back" that the install left
 // in one product's install targets; the installed files do not change. One instance is reused for

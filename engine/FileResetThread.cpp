@@ -1,10 +1,10 @@
-#include "FileResetThread.h"
+#include "engine/FileResetThread.h"
 
 #include <QFile>
 
-#include "CDirListing.h"
-#include "CFileMove.h"
-#include "CInstallMark.h"
+#include "engine/CFileMove.h"
+#include "engine/CInstallMark.h"
+#include "model/CDirListing.h"
 
 FileResetThread::FileResetThread(QObject* parent) : CBackupFolderThread("log_freset.txt", parent) {}
 

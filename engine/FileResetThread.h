@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "CBackupFolderThread.h"
+#include "engine/CBackupFolderThread.h"
 
 // Brings back, on its own thread, the files that the last install with backup replaced in one
 // product's install targets: every file of a backup folder "TVL_" + data set + "_back" returns to

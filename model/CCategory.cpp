@@ -1,4 +1,4 @@
-#include "CCategory.h"
+#include "model/CCategory.h"
 
 #include <QDir>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "CCategoryList.h"
+#include "model/CCategoryList.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include "CCategory.h"
-#include "XmlElementReader.h"
+#include "model/CCategory.h"
+#include "model/XmlElementReader.h"
 
 namespace {
 const QString kSection = QStringLiteral("categories");

@@ -1,4 +1,4 @@
-#include "CDataModel.h"
+#include "model/CDataModel.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -9,18 +9,17 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include "Application.h"
-#include "CCategory.h"
-#include "CInstallGroupList.h"
-#include "CDialogRunner.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "DlgRemoveBackup.h"
-#include "DlgResetDataset.h"
-#include "ProgramLoop.h"
-#include "XmlElementReader.h"
-#include "dlgUpdateDatasetVersion.h"
-#include "dlgUpdateTVLVersion.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "model/CCategory.h"
+#include "model/CInstallGroupList.h"
+#include "model/CProduct.h"
+#include "model/XmlElementReader.h"
+#include "selfupdate/dlgUpdateTVLVersion.h"
+#include "ui/CDialogRunner.h"
+#include "ui/DlgRemoveBackup.h"
+#include "ui/DlgResetDataset.h"
+#include "ui/dlgUpdateDatasetVersion.h"
 
 QString CDataModel::st_UserAppData;
 QString CDataModel::st_UserDocuments;

@@ -3,14 +3,14 @@
 #include <QObject>
 #include <QString>
 
-#include "CCategoryList.h"
-#include "CDSVersion.h"
-#include "CDatasetList.h"
-#include "CInstallGroupList.h"
-#include "CMyLog.h"
-#include "CProductList.h"
-#include "CTVLVersion.h"
-#include "KvAtom.h"
+#include "core/CMyLog.h"
+#include "core/KvAtom.h"
+#include "engine/CDSVersion.h"
+#include "model/CCategoryList.h"
+#include "model/CDatasetList.h"
+#include "model/CInstallGroupList.h"
+#include "model/CProductList.h"
+#include "selfupdate/CTVLVersion.h"
 
 class CCategory;
 class CProduct;

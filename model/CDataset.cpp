@@ -1,3 +1,3 @@
-#include "CDataset.h"
+#include "model/CDataset.h"
 
 CDataset::CDataset(const QString& name) : m_strName(name) {}

@@ -1,10 +1,10 @@
-#include "CDatasetList.h"
+#include "model/CDatasetList.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include "CDataset.h"
-#include "XmlElementReader.h"
+#include "model/CDataset.h"
+#include "model/XmlElementReader.h"
 
 namespace {
 const QString kSection = QStringLiteral("datasets");

@@ -1,4 +1,4 @@
-#include "CDirListing.h"
+#include "model/CDirListing.h"
 
 #include <QFile>
 

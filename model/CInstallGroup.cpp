@@ -1,6 +1,6 @@
-#include "CInstallGroup.h"
+#include "model/CInstallGroup.h"
 
-#include "CProduct.h"
+#include "model/CProduct.h"
 
 CInstallGroup::CInstallGroup(QObject* parent) : QObject(parent) {}
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ETVLProductInstallState.h"
+#include "model/ETVLProductInstallState.h"
 
 class CProduct;
 

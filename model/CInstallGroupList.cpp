@@ -1,8 +1,8 @@
-#include "CInstallGroupList.h"
+#include "model/CInstallGroupList.h"
 
-#include "CInstallGroup.h"
-#include "CProduct.h"
-#include "CProductList.h"
+#include "model/CInstallGroup.h"
+#include "model/CProduct.h"
+#include "model/CProductList.h"
 
 CInstallGroupList::CInstallGroupList(QObject* parent) : QObject(parent) {}
 

@@ -1,14 +1,14 @@
-#include "CProduct.h"
+#include "model/CProduct.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "CCategory.h"
-#include "CDataModel.h"
-#include "CInstallGroup.h"
-#include "CSafeRemove.h"
-#include "KvAtom.h"
+#include "core/KvAtom.h"
+#include "model/CCategory.h"
+#include "model/CDataModel.h"
+#include "model/CInstallGroup.h"
+#include "model/CSafeRemove.h"
 
 const qint64 CProduct::st_nCycleInfoReadLimit = 64 * 1024;
 

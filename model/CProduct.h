@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <QVector>
 
-#include "CInstallPath.h"
-#include "CMyLog.h"
-#include "ETVLProductInstallState.h"
+#include "core/CMyLog.h"
+#include "model/CInstallPath.h"
+#include "model/ETVLProductInstallState.h"
 
 class CCategory;
 class CInstallGroup;

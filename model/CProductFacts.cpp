@@ -1,7 +1,7 @@
-#include "CProductFacts.h"
+#include "model/CProductFacts.h"
 
-#include "CInstallPath.h"
-#include "CProduct.h"
+#include "model/CInstallPath.h"
+#include "model/CProduct.h"
 
 CProductFacts CProductFacts::Read(CProduct& product)
 {

@@ -1,12 +1,12 @@
-#include "CProductList.h"
+#include "model/CProductList.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
 
-#include "CProduct.h"
-#include "XmlElementReader.h"
+#include "model/CProduct.h"
+#include "model/XmlElementReader.h"
 
 namespace {
 const QString kSection = QStringLiteral("products");

@@ -1,4 +1,4 @@
-#include "CSafeRemove.h"
+#include "model/CSafeRemove.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "CDirListing.h"
+#include "model/CDirListing.h"
 
 QString CSafeRemove::Canonical(const QString& path)
 {

@@ -1,4 +1,4 @@
-#include "XmlElementReader.h"
+#include "model/XmlElementReader.h"
 
 #include <QXmlStreamReader>
 

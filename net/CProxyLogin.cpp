@@ -1,10 +1,10 @@
-#include "CProxyLogin.h"
+#include "net/CProxyLogin.h"
 
 #include <QApplication>
 #include <QAuthenticator>
 #include <QNetworkProxy>
 
-#include "DlgProxyLogin.h"
+#include "ui/DlgProxyLogin.h"
 
 QHash<QString, QPair<QString, QString>> CProxyLogin::st_Logins;
 

@@ -1,4 +1,4 @@
-#include "CTransferRate.h"
+#include "net/CTransferRate.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "DownloadManager.h"
+#include "net/DownloadManager.h"
 
 #include <QAuthenticator>
 #include <QFileInfo>
@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "CDeployConfig.h"
-#include "CProxyLogin.h"
-#include "KvAtom.h"
+#include "core/CDeployConfig.h"
+#include "core/KvAtom.h"
+#include "net/CProxyLogin.h"
 
 namespace {
 const char kFormContentType[] = "application/x-www-form-urlencoded;charset=UTF-8";

@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "CMyLog.h"
-#include "CTransferRate.h"
-#include "TextProgressBar.h"
+#include "core/CMyLog.h"
+#include "net/CTransferRate.h"
+#include "net/TextProgressBar.h"
 
 class QAuthenticator;
 class QNetworkProxy;

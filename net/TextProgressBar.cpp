@@ -1,4 +1,4 @@
-#include "TextProgressBar.h"
+#include "net/TextProgressBar.h"
 
 #include <QByteArray>
 

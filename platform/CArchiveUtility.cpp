@@ -1,4 +1,4 @@
-#include "CArchiveUtility.h"
+#include "platform/CArchiveUtility.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

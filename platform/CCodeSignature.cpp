@@ -1,12 +1,12 @@
-#include "CCodeSignature.h"
+#include "platform/CCodeSignature.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "Application.h"
-#include "CDeployConfig.h"
+#include "core/Application.h"
+#include "core/CDeployConfig.h"
 
 namespace {
 // A verification of a large bundle may take a while; a tool that hangs must not block for ever.

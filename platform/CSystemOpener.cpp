@@ -1,4 +1,4 @@
-#include "CSystemOpener.h"
+#include "platform/CSystemOpener.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "CTVLVersion.h"
+#include "selfupdate/CTVLVersion.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,14 +11,14 @@
 
 #include <cstdio>
 
-#include "Application.h"
-#include "CArchiveUtility.h"
-#include "CCodeSignature.h"
-#include "CDeployConfig.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "CSafeRemove.h"
-#include "CSystemOpener.h"
+#include "core/Application.h"
+#include "core/CDeployConfig.h"
+#include "core/CMessageBox.h"
+#include "model/CProduct.h"
+#include "model/CSafeRemove.h"
+#include "platform/CArchiveUtility.h"
+#include "platform/CCodeSignature.h"
+#include "platform/CSystemOpener.h"
 
 namespace {
 const char* const kDownloadFolder = "downloads";

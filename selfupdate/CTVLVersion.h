@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "CMyLog.h"
-#include "DownloadManager.h"
-#include "KvAtom.h"
+#include "core/CMyLog.h"
+#include "core/KvAtom.h"
+#include "net/DownloadManager.h"
 
 // The program's own update: fetches the one-line version file from the program download server,
 // tells whether a newer program exists, downloads the program archive, unpacks it with `unzip` into

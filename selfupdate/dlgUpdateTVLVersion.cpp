@@ -1,4 +1,4 @@
-#include "dlgUpdateTVLVersion.h"
+#include "selfupdate/dlgUpdateTVLVersion.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -7,13 +7,13 @@
 
 #include <tuple>
 
-#include "CDataModel.h"
-#include "CMessageBox.h"
-#include "CTVLVersion.h"
-#include "DialogParts.h"
-#include "DownloadManager.h"
-#include "KvMessageLabel.h"
-#include "KvPushButton.h"
+#include "core/CMessageBox.h"
+#include "model/CDataModel.h"
+#include "net/DownloadManager.h"
+#include "selfupdate/CTVLVersion.h"
+#include "ui/DialogParts.h"
+#include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 constexpr int kStateNewVersion = 1;

@@ -1,4 +1,4 @@
-#include "CDialogRunner.h"
+#include "ui/CDialogRunner.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "CFileChooser.h"
+#include "ui/CFileChooser.h"
 
 #include <QFileDialog>
 

@@ -1,12 +1,12 @@
-#include "CFoldOutSection.h"
+#include "ui/CFoldOutSection.h"
 
 #include <QGridLayout>
 #include <QScrollArea>
 
-#include "DialogFit.h"
-#include "DlgBase.h"
-#include "KvDefaultLabel.h"
-#include "KvPushButton.h"
+#include "ui/DialogFit.h"
+#include "ui/DlgBase.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 constexpr int kAreaHeight = 60;

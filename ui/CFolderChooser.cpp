@@ -1,4 +1,4 @@
-#include "CFolderChooser.h"
+#include "ui/CFolderChooser.h"
 
 #include <QFileDialog>
 

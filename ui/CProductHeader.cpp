@@ -1,17 +1,17 @@
-#include "CProductHeader.h"
+#include "ui/CProductHeader.h"
 
 #include <QGridLayout>
 #include <QScrollArea>
 
-#include "CFoldOutSection.h"
-#include "CProduct.h"
-#include "CProductList.h"
-#include "DlgBase.h"
-#include "KvAtom.h"
-#include "KvDefaultLabel.h"
-#include "KvLineCtrl.h"
-#include "KvProductTitleLabel.h"
-#include "KvPushButton.h"
+#include "core/KvAtom.h"
+#include "model/CProduct.h"
+#include "model/CProductList.h"
+#include "ui/CFoldOutSection.h"
+#include "ui/DlgBase.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvLineCtrl.h"
+#include "ui/widgets/KvProductTitleLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 constexpr int kListButtonWidth = 115;

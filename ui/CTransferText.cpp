@@ -1,9 +1,9 @@
-#include "CTransferText.h"
+#include "ui/CTransferText.h"
 
 #include <QLocale>
 
-#include "Application.h"
-#include "KvAtom.h"
+#include "core/Application.h"
+#include "core/KvAtom.h"
 
 namespace {
 const char* const kOf = "%1 of %2";

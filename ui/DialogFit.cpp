@@ -1,4 +1,4 @@
-#include "DialogFit.h"
+#include "ui/DialogFit.h"
 
 #include <QLayout>
 #include <QWidget>

@@ -1,14 +1,14 @@
-#include "DialogParts.h"
+#include "ui/DialogParts.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
 
-#include "CFoldOutSection.h"
-#include "KvAtom.h"
-#include "KvDefaultLabel.h"
-#include "KvPushButton.h"
+#include "core/KvAtom.h"
+#include "ui/CFoldOutSection.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace DialogParts {
 

@@ -1,21 +1,21 @@
-#include "DlgBackupOperation.h"
+#include "ui/DlgBackupOperation.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollArea>
 
-#include "CDSVersion.h"
-#include "CDataModel.h"
-#include "CFoldOutSection.h"
-#include "CProduct.h"
-#include "CProductHeader.h"
-#include "DialogFit.h"
-#include "DialogParts.h"
-#include "KvDefaultLabel.h"
-#include "KvMessageLabel.h"
-#include "KvProductTitleLabel.h"
-#include "KvPushButton.h"
+#include "engine/CDSVersion.h"
+#include "model/CDataModel.h"
+#include "model/CProduct.h"
+#include "ui/CFoldOutSection.h"
+#include "ui/CProductHeader.h"
+#include "ui/DialogFit.h"
+#include "ui/DialogParts.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvProductTitleLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 constexpr int kSmallButtonWidth = 90;

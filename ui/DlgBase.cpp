@@ -1,4 +1,4 @@
-#include "DlgBase.h"
+#include "ui/DlgBase.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -10,10 +10,10 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "KvProductTitleLabel.h"
-#include "KvPushButton.h"
-#include "KvStyle.h"
-#include "SystemButton.h"
+#include "ui/widgets/KvProductTitleLabel.h"
+#include "ui/widgets/KvPushButton.h"
+#include "ui/widgets/KvStyle.h"
+#include "ui/widgets/SystemButton.h"
 
 namespace {
 constexpr int kDragAreaBottom = 39;

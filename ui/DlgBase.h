@@ -5,7 +5,7 @@
 #include <QSize>
 #include <QString>
 
-#include "KvAtom.h"
+#include "core/KvAtom.h"
 
 class CDataModel;
 class KvProductTitleLabel;

@@ -1,12 +1,12 @@
-#include "DlgEmailAddress.h"
+#include "ui/DlgEmailAddress.h"
 
 #include <QGridLayout>
 #include <QRegularExpression>
 
-#include "KvDefaultEdit.h"
-#include "KvDefaultLabel.h"
-#include "KvMessageLabel.h"
-#include "KvPushButton.h"
+#include "ui/widgets/KvDefaultEdit.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 const char* const kPrompt = "Email address for the new-version notification:";

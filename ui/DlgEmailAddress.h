@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "DlgBase.h"
+#include "ui/DlgBase.h"
 
 class KvDefaultEdit;
 class KvDefaultLabel;

@@ -1,4 +1,4 @@
-#include "DlgHelp.h"
+#include "ui/DlgHelp.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -12,16 +12,16 @@
 #include <QSettings>
 #include <QUrl>
 
-#include "Application.h"
-#include "CDiagnosticsReport.h"
-#include "CFileChooser.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "CSystemOpener.h"
-#include "KvDefaultLabel.h"
-#include "KvLinkLabel.h"
-#include "KvMessageLabel.h"
-#include "KvPushButton.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "diagnostics/CDiagnosticsReport.h"
+#include "model/CProduct.h"
+#include "platform/CSystemOpener.h"
+#include "ui/CFileChooser.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvLinkLabel.h"
+#include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 constexpr int kDialogWidth = 600;

@@ -1,4 +1,4 @@
-#include "DlgKVSettings.h"
+#include "ui/DlgKVSettings.h"
 
 #include <QAction>
 #include <QEvent>
@@ -9,12 +9,12 @@
 #include <QLayout>
 #include <QLocale>
 
-#include "Application.h"
-#include "CDataModel.h"
-#include "KvCheckBox.h"
-#include "KvComboBox.h"
-#include "KvPushButton.h"
-#include "wdgBackupLocal.h"
+#include "core/Application.h"
+#include "model/CDataModel.h"
+#include "ui/wdgBackupLocal.h"
+#include "ui/widgets/KvCheckBox.h"
+#include "ui/widgets/KvComboBox.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 constexpr int kDialogWidth = 500;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DlgBase.h"
+#include "ui/DlgBase.h"
 
 class KvComboBox;
 class KvPushButton;

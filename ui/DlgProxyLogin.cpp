@@ -1,13 +1,13 @@
-#include "DlgProxyLogin.h"
+#include "ui/DlgProxyLogin.h"
 
 #include <QGridLayout>
 
-#include "Application.h"
-#include "CDialogRunner.h"
-#include "KvDefaultEdit.h"
-#include "KvDefaultLabel.h"
-#include "KvMessageLabel.h"
-#include "KvPushButton.h"
+#include "core/Application.h"
+#include "ui/CDialogRunner.h"
+#include "ui/widgets/KvDefaultEdit.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 const char* const kTitle = "Proxy login";

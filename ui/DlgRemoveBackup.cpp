@@ -1,8 +1,8 @@
-#include "DlgRemoveBackup.h"
+#include "ui/DlgRemoveBackup.h"
 
-#include "CDSVersion.h"
-#include "CDataModel.h"
-#include "KvPushButton.h"
+#include "engine/CDSVersion.h"
+#include "model/CDataModel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 const DlgBackupOperation::Texts kTexts = {"RemoveBackup Navdata-Files.", "RemoveBackup", QStringLiteral("  "),

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "DlgBackupOperation.h"
+#include "ui/DlgBackupOperation.h"
 
 // The remove-backup dialog: deletes, for the selected products (or a row's single product), the
 // backup folders that the last install left; the installed data stays. States: 0 built,

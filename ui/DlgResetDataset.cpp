@@ -1,8 +1,8 @@
-#include "DlgResetDataset.h"
+#include "ui/DlgResetDataset.h"
 
-#include "CDSVersion.h"
-#include "CDataModel.h"
-#include "KvPushButton.h"
+#include "engine/CDSVersion.h"
+#include "model/CDataModel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 const DlgBackupOperation::Texts kTexts = {"Reset Navdata-Files.", "Reset", QString(), "Run reset.",

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "DlgBackupOperation.h"
+#include "ui/DlgBackupOperation.h"
 
 // The reset dialog: brings back, for the selected products (or a row's single product), the
 // navigation data that the last install with backup replaced. States: 0 built, 12 running,

@@ -1,4 +1,4 @@
-#include "TrevolanMainWindow.h"
+#include "ui/TrevolanMainWindow.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -14,21 +14,21 @@
 #include <QSizeGrip>
 #include <QTimer>
 
-#include "Application.h"
-#include "CkvFilterCmb.h"
-#include "CkvHelpButton.h"
-#include "CkvRemoveBackupButton.h"
-#include "CkvResetButton.h"
-#include "CkvSettingsButton.h"
-#include "CkvUpdateButton.h"
-#include "KvActionLabel.h"
-#include "KvAppTitleLabel.h"
-#include "KvAppVersionLabel.h"
-#include "KvCatLabel.h"
-#include "KvCatPropsLabel.h"
-#include "KvProdListLabel.h"
-#include "KvStyle.h"
-#include "SystemButton.h"
+#include "core/Application.h"
+#include "ui/widgets/CkvFilterCmb.h"
+#include "ui/widgets/CkvHelpButton.h"
+#include "ui/widgets/CkvRemoveBackupButton.h"
+#include "ui/widgets/CkvResetButton.h"
+#include "ui/widgets/CkvSettingsButton.h"
+#include "ui/widgets/CkvUpdateButton.h"
+#include "ui/widgets/KvActionLabel.h"
+#include "ui/widgets/KvAppTitleLabel.h"
+#include "ui/widgets/KvAppVersionLabel.h"
+#include "ui/widgets/KvCatLabel.h"
+#include "ui/widgets/KvCatPropsLabel.h"
+#include "ui/widgets/KvProdListLabel.h"
+#include "ui/widgets/KvStyle.h"
+#include "ui/widgets/SystemButton.h"
 
 namespace {
 const QString kAll = QStringLiteral("All");

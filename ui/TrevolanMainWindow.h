@@ -5,9 +5,9 @@
 #include <QRect>
 #include <QString>
 
-#include "CCategory.h"
-#include "CDataModel.h"
-#include "KvAtom.h"
+#include "core/KvAtom.h"
+#include "model/CCategory.h"
+#include "model/CDataModel.h"
 
 class CkvFilterCmb;
 class CkvHelpButton;

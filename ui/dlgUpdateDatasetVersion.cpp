@@ -1,4 +1,4 @@
-#include "dlgUpdateDatasetVersion.h"
+#include "ui/dlgUpdateDatasetVersion.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -9,26 +9,26 @@
 
 #include <tuple>
 
-#include "CDSVersion.h"
-#include "CDataModel.h"
-#include "CDialogRunner.h"
-#include "CFoldOutSection.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "CProductHeader.h"
-#include "CTransferText.h"
-#include "DialogFit.h"
-#include "DialogParts.h"
-#include "DlgEmailAddress.h"
-#include "DownloadManager.h"
-#include "KvBigComboBox.h"
-#include "KvCheckBox.h"
-#include "KvDefaultLabel.h"
-#include "KvLineCtrl.h"
-#include "KvLinkLabel.h"
-#include "KvMessageLabel.h"
-#include "KvProductTitleLabel.h"
-#include "KvPushButton.h"
+#include "core/CMessageBox.h"
+#include "engine/CDSVersion.h"
+#include "model/CDataModel.h"
+#include "model/CProduct.h"
+#include "net/DownloadManager.h"
+#include "ui/CDialogRunner.h"
+#include "ui/CFoldOutSection.h"
+#include "ui/CProductHeader.h"
+#include "ui/CTransferText.h"
+#include "ui/DialogFit.h"
+#include "ui/DialogParts.h"
+#include "ui/DlgEmailAddress.h"
+#include "ui/widgets/KvBigComboBox.h"
+#include "ui/widgets/KvCheckBox.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvLineCtrl.h"
+#include "ui/widgets/KvLinkLabel.h"
+#include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvProductTitleLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 constexpr int kStateBuilt = 0;

@@ -1,4 +1,4 @@
-#include "wdgBackupLocal.h"
+#include "ui/wdgBackupLocal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,14 +6,14 @@
 #include <QGroupBox>
 #include <QProgressBar>
 
-#include "Application.h"
-#include "CDSVersion.h"
-#include "CDataModel.h"
-#include "CFileChooser.h"
-#include "CMessageBox.h"
-#include "KvDefaultLabel.h"
-#include "KvMessageLabel.h"
-#include "KvPushButton.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "engine/CDSVersion.h"
+#include "model/CDataModel.h"
+#include "ui/CFileChooser.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 constexpr int kButtonMinWidth = 207;

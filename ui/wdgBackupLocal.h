@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "KvAtom.h"
+#include "core/KvAtom.h"
 
 class CDSVersion;
 class CDataModel;

@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <QtTest>
 
-#include "Application.h"
-#include "ProgramLoop.h"
+#include "app/ProgramLoop.h"
+#include "core/Application.h"
 
 // The run loop builds its own application object, so this test has no QTEST_MAIN application.
 class TestProgramLoop : public QObject

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "CCliOptions.h"
-#include "CCommandLine.h"
+#include "cli/CCliOptions.h"
+#include "cli/CCommandLine.h"
 
 Q_DECLARE_METATYPE(CCliOptions::ECommand)
 Q_DECLARE_METATYPE(CCommandLine::EParse)

@@ -16,8 +16,8 @@
 #include <memory>
 #include <unistd.h>
 
-#include "CInstanceLock.h"
-#include "DatasetUpdateFixture.h"
+#include "cli/CInstanceLock.h"
+#include "tests/support/DatasetUpdateFixture.h"
 
 using namespace dsupdate;
 

@@ -20,14 +20,14 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CCategory.h"
-#include "CDSVersion.h"
-#include "CInstallGroupList.h"
-#include "CProduct.h"
-#include "CProductList.h"
-#include "FileWorkerFixture.h"
-#include "TestProgramFolder.h"
+#include "core/Application.h"
+#include "engine/CDSVersion.h"
+#include "model/CCategory.h"
+#include "model/CInstallGroupList.h"
+#include "model/CProduct.h"
+#include "model/CProductList.h"
+#include "tests/engine/FileWorkerFixture.h"
+#include "tests/support/TestProgramFolder.h"
 
 namespace dsflow {
 

@@ -18,10 +18,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "Application.h"
-#include "CDirListing.h"
-#include "CInstallPath.h"
-#include "CProduct.h"
+#include "core/Application.h"
+#include "model/CDirListing.h"
+#include "model/CInstallPath.h"
+#include "model/CProduct.h"
 
 namespace fixture {
 

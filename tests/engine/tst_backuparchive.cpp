@@ -11,10 +11,10 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CDSVersion.h"
-#include "FileWorkerFixture.h"
-#include "TestProgramFolder.h"
+#include "core/Application.h"
+#include "engine/CDSVersion.h"
+#include "tests/engine/FileWorkerFixture.h"
+#include "tests/support/TestProgramFolder.h"
 
 namespace {
 const int kWaitMs = 20000;

@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "CDSVersion.h"
-#include "CDiskSpace.h"
-#include "CFileMove.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "DSFlowFixture.h"
+#include "core/CMessageBox.h"
+#include "engine/CDiskSpace.h"
+#include "engine/CDSVersion.h"
+#include "engine/CFileMove.h"
+#include "model/CProduct.h"
+#include "tests/engine/DSFlowFixture.h"
 
 using namespace dsflow;
 using fixture::kBackup;

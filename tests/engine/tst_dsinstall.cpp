@@ -8,11 +8,11 @@
 
 #include <cerrno>
 
-#include "CDSVersion.h"
-#include "CFileMove.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "DSFlowFixture.h"
+#include "core/CMessageBox.h"
+#include "engine/CDSVersion.h"
+#include "engine/CFileMove.h"
+#include "model/CProduct.h"
+#include "tests/engine/DSFlowFixture.h"
 
 using namespace dsflow;
 using fixture::kBackup;

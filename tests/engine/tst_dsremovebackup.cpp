@@ -4,10 +4,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "CDSVersion.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "DSFlowFixture.h"
+#include "core/CMessageBox.h"
+#include "engine/CDSVersion.h"
+#include "model/CProduct.h"
+#include "tests/engine/DSFlowFixture.h"
 
 using namespace dsflow;
 using fixture::kBackup;

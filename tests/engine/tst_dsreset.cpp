@@ -4,14 +4,14 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "Application.h"
-#include "CDSVersion.h"
-#include "CInstallGroup.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "DSFlowFixture.h"
-#include "KvAtom.h"
-#include "ProgramLoop.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "core/KvAtom.h"
+#include "core/TrevolanResources.h"
+#include "engine/CDSVersion.h"
+#include "model/CInstallGroup.h"
+#include "model/CProduct.h"
+#include "tests/engine/DSFlowFixture.h"
 
 using namespace dsflow;
 using fixture::kBackup;

@@ -3,9 +3,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "Application.h"
-#include "CDSVersion.h"
-#include "TestProgramFolder.h"
+#include "core/Application.h"
+#include "engine/CDSVersion.h"
+#include "tests/support/TestProgramFolder.h"
 
 namespace {
 const QString kStoreList = "downloads/TrevolanCycle/versionList.txt";

@@ -7,16 +7,16 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CDSVersion.h"
-#include "CDataModel.h"
-#include "CDeployConfig.h"
-#include "CDialogRunner.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "CProductList.h"
-#include "TestProgramFolder.h"
-#include "VendorServer.h"
+#include "core/Application.h"
+#include "core/CDeployConfig.h"
+#include "core/CMessageBox.h"
+#include "engine/CDSVersion.h"
+#include "model/CDataModel.h"
+#include "model/CProduct.h"
+#include "model/CProductList.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/VendorServer.h"
+#include "ui/CDialogRunner.h"
 
 namespace {
 const QByteArray kCredentials = "kestrovau:Pa55w0rd";

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "CDSVersion.h"
-#include "CDeployConfig.h"
-#include "CMessageBox.h"
-#include "TestProgramFolder.h"
-#include "VendorServer.h"
+#include "core/CDeployConfig.h"
+#include "core/CMessageBox.h"
+#include "engine/CDSVersion.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/VendorServer.h"
 
 namespace {
 const QByteArray kCredentials = "kestrovau:Pa55w0rd";

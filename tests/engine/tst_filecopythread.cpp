@@ -6,11 +6,11 @@
 #include <QThread>
 #include <QtTest>
 
-#include "Application.h"
-#include "CProduct.h"
-#include "FileCopyThread.h"
-#include "FileResetThread.h"
-#include "FileWorkerFixture.h"
+#include "core/Application.h"
+#include "engine/FileCopyThread.h"
+#include "engine/FileResetThread.h"
+#include "model/CProduct.h"
+#include "tests/engine/FileWorkerFixture.h"
 
 using namespace fixture;
 

@@ -2,12 +2,12 @@
 #include <QFile>
 #include <QtTest>
 
-#include "Application.h"
-#include "CFileMove.h"
-#include "CProduct.h"
-#include "FileCopyThread.h"
-#include "FileResetThread.h"
-#include "FileWorkerFixture.h"
+#include "core/Application.h"
+#include "engine/CFileMove.h"
+#include "engine/FileCopyThread.h"
+#include "engine/FileResetThread.h"
+#include "model/CProduct.h"
+#include "tests/engine/FileWorkerFixture.h"
 
 using namespace fixture;
 

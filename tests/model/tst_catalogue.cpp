@@ -9,14 +9,14 @@
 #include <sys/resource.h>
 #endif
 
-#include "Application.h"
-#include "CCategory.h"
-#include "CDataModel.h"
-#include "CDataset.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "ModelFileSupport.h"
-#include "TestProgramFolder.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "model/CCategory.h"
+#include "model/CDataModel.h"
+#include "model/CDataset.h"
+#include "model/CProduct.h"
+#include "tests/support/ModelFileSupport.h"
+#include "tests/support/TestProgramFolder.h"
 
 using namespace modelfiles;
 

@@ -4,8 +4,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "CCategory.h"
-#include "CCategoryList.h"
+#include "model/CCategory.h"
+#include "model/CCategoryList.h"
 
 namespace {
 // A reader standing just after the start element of `section`.

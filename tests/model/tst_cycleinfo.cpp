@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CCategory.h"
-#include "CProduct.h"
+#include "core/Application.h"
+#include "model/CCategory.h"
+#include "model/CProduct.h"
 
 namespace {
 bool writeFile(const QString& path, const QByteArray& bytes)

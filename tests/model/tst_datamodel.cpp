@@ -8,15 +8,15 @@
 #include <functional>
 #include <memory>
 
-#include "Application.h"
-#include "CCategory.h"
-#include "CDataModel.h"
-#include "CDialogRunner.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "ProgramLoop.h"
-#include "ModelFileSupport.h"
-#include "TestProgramFolder.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "core/TrevolanResources.h"
+#include "model/CCategory.h"
+#include "model/CDataModel.h"
+#include "model/CProduct.h"
+#include "tests/support/ModelFileSupport.h"
+#include "tests/support/TestProgramFolder.h"
+#include "ui/CDialogRunner.h"
 
 using namespace modelfiles;
 

@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CCategory.h"
-#include "CDataModel.h"
-#include "CInstallGroup.h"
-#include "CInstallGroupList.h"
-#include "CProduct.h"
-#include "CProductList.h"
+#include "core/Application.h"
+#include "model/CCategory.h"
+#include "model/CDataModel.h"
+#include "model/CInstallGroup.h"
+#include "model/CInstallGroupList.h"
+#include "model/CProduct.h"
+#include "model/CProductList.h"
 
 class TestInstallGroups : public QObject
 {

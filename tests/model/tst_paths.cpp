@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CCategory.h"
-#include "CProduct.h"
-#include "CSafeRemove.h"
-#include "ProgramLoop.h"
+#include "core/Application.h"
+#include "core/TrevolanResources.h"
+#include "model/CCategory.h"
+#include "model/CProduct.h"
+#include "model/CSafeRemove.h"
 
 namespace {
 bool makeFile(const QString& path, const QByteArray& bytes = "x")

@@ -2,9 +2,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Application.h"
-#include "CInstallGroup.h"
-#include "CProduct.h"
+#include "core/Application.h"
+#include "model/CInstallGroup.h"
+#include "model/CProduct.h"
 
 class TestProduct : public QObject
 {

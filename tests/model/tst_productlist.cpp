@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "CDataset.h"
-#include "CDatasetList.h"
-#include "CProduct.h"
-#include "CProductList.h"
-#include "TestProgramFolder.h"
+#include "model/CDataset.h"
+#include "model/CDatasetList.h"
+#include "model/CProduct.h"
+#include "model/CProductList.h"
+#include "tests/support/TestProgramFolder.h"
 
 namespace {
 void moveToSection(QXmlStreamReader& reader, const QString& section)

@@ -3,14 +3,14 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "CCategory.h"
-#include "CDataModel.h"
-#include "CDataset.h"
-#include "CDatasetList.h"
-#include "CInstallGroup.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "TestProgramFolder.h"
+#include "core/CMessageBox.h"
+#include "model/CCategory.h"
+#include "model/CDataModel.h"
+#include "model/CDataset.h"
+#include "model/CDatasetList.h"
+#include "model/CInstallGroup.h"
+#include "model/CProduct.h"
+#include "tests/support/TestProgramFolder.h"
 
 namespace {
 QByteArray shippedCatalogue()

@@ -1,11 +1,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "Application.h"
-#include "CDataModel.h"
-#include "CMessageBox.h"
-#include "TestProgramFolder.h"
-#include "VendorServer.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "model/CDataModel.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/VendorServer.h"
 
 namespace {
 const QString kProgramVersionPath = "/downloads/trevolan/mac_version.txt";

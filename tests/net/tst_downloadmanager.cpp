@@ -14,12 +14,12 @@
 
 #include <QTcpServer>
 
-#include "Application.h"
-#include "CDeployConfig.h"
-#include "CTransferRate.h"
-#include "DownloadManager.h"
-#include "TextProgressBar.h"
-#include "VendorServer.h"
+#include "core/Application.h"
+#include "core/CDeployConfig.h"
+#include "net/CTransferRate.h"
+#include "net/DownloadManager.h"
+#include "net/TextProgressBar.h"
+#include "tests/support/VendorServer.h"
 
 namespace {
 const QByteArray kCredentials = "kestrovau:Pa55w0rd";

@@ -7,18 +7,18 @@
 
 #include <memory>
 
-#include "CDeployConfig.h"
-#include "CDialogRunner.h"
-#include "CProxyLogin.h"
-#include "DlgProxyLogin.h"
-#include "DownloadManager.h"
-#include "KvDefaultEdit.h"
-#include "KvDefaultLabel.h"
-#include "KvMessageLabel.h"
-#include "KvPushButton.h"
-#include "ProxyServer.h"
-#include "TestProgramFolder.h"
-#include "VendorServer.h"
+#include "core/CDeployConfig.h"
+#include "net/CProxyLogin.h"
+#include "net/DownloadManager.h"
+#include "tests/support/ProxyServer.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/VendorServer.h"
+#include "ui/CDialogRunner.h"
+#include "ui/DlgProxyLogin.h"
+#include "ui/widgets/KvDefaultEdit.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 namespace {
 const QByteArray kCredentials = "kestrovau:Pa55w0rd";

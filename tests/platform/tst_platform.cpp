@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Application.h"
-#include "CArchiveUtility.h"
-#include "CCodeSignature.h"
-#include "CSystemOpener.h"
-#include "TestProgramFolder.h"
+#include "core/Application.h"
+#include "platform/CArchiveUtility.h"
+#include "platform/CCodeSignature.h"
+#include "platform/CSystemOpener.h"
+#include "tests/support/TestProgramFolder.h"
 
 namespace {
 bool writeFile(const QString& path, const QByteArray& bytes)

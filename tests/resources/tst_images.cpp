@@ -4,7 +4,7 @@
 #include <QImageReader>
 #include <QtTest>
 
-#include "ProgramLoop.h"
+#include "core/TrevolanResources.h"
 
 // Every picture the widgets load from ":/images/" must be embedded, readable and of the size the widget
 // is laid out for; masked pictures need a transparent surround or the whole rectangle becomes clickable.

@@ -16,9 +16,9 @@
 
 #include <functional>
 
-#include "CSystemOpener.h"
-#include "TestProgramFolder.h"
-#include "VendorServer.h"
+#include "platform/CSystemOpener.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/VendorServer.h"
 
 // What a test program archive holds inside its one folder KV_TREVOLAN_V<version>_MAC.
 struct ArchiveLayout

@@ -6,16 +6,16 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CMessageBox.h"
-#include "CTVLVersion.h"
-#include "DownloadManager.h"
-#include "KvMessageLabel.h"
-#include "KvPushButton.h"
-#include "ProgramLoop.h"
-#include "SelfUpdateFixture.h"
-#include "WidgetTestSupport.h"
-#include "dlgUpdateTVLVersion.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "core/TrevolanResources.h"
+#include "net/DownloadManager.h"
+#include "selfupdate/CTVLVersion.h"
+#include "selfupdate/dlgUpdateTVLVersion.h"
+#include "tests/selfupdate/SelfUpdateFixture.h"
+#include "tests/support/WidgetTestSupport.h"
+#include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 using widgettest::Usable;
 

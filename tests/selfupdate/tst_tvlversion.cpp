@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CArchiveUtility.h"
-#include "CMessageBox.h"
-#include "CTVLVersion.h"
-#include "DownloadManager.h"
-#include "SelfUpdateFixture.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "net/DownloadManager.h"
+#include "platform/CArchiveUtility.h"
+#include "selfupdate/CTVLVersion.h"
+#include "tests/selfupdate/SelfUpdateFixture.h"
 
 namespace {
 const int kWaitMs = SelfUpdateFixture::kWaitMs;

@@ -18,8 +18,8 @@
 
 #include <memory>
 
-#include "TestProgramFolder.h"
-#include "VendorServer.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/VendorServer.h"
 
 namespace dsupdate {
 

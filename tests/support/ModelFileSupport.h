@@ -7,7 +7,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 
-#include "CDataModel.h"
+#include "model/CDataModel.h"
 
 namespace modelfiles {
 

@@ -1,4 +1,4 @@
-#include "ProxyConnection.h"
+#include "tests/support/ProxyConnection.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>

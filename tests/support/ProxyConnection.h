@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ProxyServer.h"
+#include "tests/support/ProxyServer.h"
 
 class QTcpSocket;
 

@@ -1,11 +1,11 @@
-#include "ProxyServer.h"
+#include "tests/support/ProxyServer.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "ProxyConnection.h"
-#include "VendorServer.h"
+#include "tests/support/ProxyConnection.h"
+#include "tests/support/VendorServer.h"
 
 QByteArray ProxyRequest::header(const QByteArray& name) const
 {

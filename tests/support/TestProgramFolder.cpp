@@ -1,10 +1,10 @@
-#include "TestProgramFolder.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "Application.h"
+#include "core/Application.h"
 
 TestProgramFolder::TestProgramFolder() : m_strPreviousAppPath(Application::st_strAppPath)
 {

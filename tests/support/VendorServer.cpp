@@ -1,4 +1,4 @@
-#include "VendorServer.h"
+#include "tests/support/VendorServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "VendorServerConnection.h"
+#include "tests/support/VendorServerConnection.h"
 
 namespace {
 // Decodes one application/x-www-form-urlencoded item the way a form-reading server script does:

@@ -1,4 +1,4 @@
-#include "VendorServerConnection.h"
+#include "tests/support/VendorServerConnection.h"
 
 #include <QTcpSocket>
 #include <QUrl>

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "VendorServer.h"
+#include "tests/support/VendorServer.h"
 
 class QTcpSocket;
 

@@ -13,9 +13,9 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "Application.h"
-#include "CMessageBox.h"
-#include "ProgramLoop.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "core/TrevolanResources.h"
 
 namespace widgettest {
 

@@ -12,8 +12,8 @@
 #include <QFileInfo>
 #include <QString>
 
-#include "Application.h"
-#include "TestProgramFolder.h"
+#include "core/Application.h"
+#include "tests/support/TestProgramFolder.h"
 
 namespace mwfixture {
 

@@ -8,17 +8,17 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CCategory.h"
-#include "CDataModel.h"
-#include "CFolderChooser.h"
-#include "CMessageBox.h"
-#include "KvCatLabel.h"
-#include "KvCatPropsLabel.h"
-#include "KvCategoryTitleLabel.h"
-#include "MainWindowFixture.h"
-#include "ProgramLoop.h"
-#include "TestProgramFolder.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "core/TrevolanResources.h"
+#include "model/CCategory.h"
+#include "model/CDataModel.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/CFolderChooser.h"
+#include "ui/widgets/KvCategoryTitleLabel.h"
+#include "ui/widgets/KvCatLabel.h"
+#include "ui/widgets/KvCatPropsLabel.h"
 
 namespace {
 QPixmap labelPixmap(const QLabel* label)

@@ -7,13 +7,13 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "Application.h"
-#include "DlgBase.h"
-#include "KvProductTitleLabel.h"
-#include "KvPushButton.h"
-#include "ProgramLoop.h"
-#include "SystemButton.h"
-#include "WidgetTestSupport.h"
+#include "core/Application.h"
+#include "core/TrevolanResources.h"
+#include "tests/support/WidgetTestSupport.h"
+#include "ui/DlgBase.h"
+#include "ui/widgets/KvProductTitleLabel.h"
+#include "ui/widgets/KvPushButton.h"
+#include "ui/widgets/SystemButton.h"
 
 using namespace widgettest;
 

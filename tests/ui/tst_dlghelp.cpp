@@ -11,19 +11,19 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CDialogRunner.h"
-#include "CFileChooser.h"
-#include "CMessageBox.h"
-#include "CkvHelpButton.h"
-#include "CSystemOpener.h"
-#include "DlgHelp.h"
-#include "KvDefaultLabel.h"
-#include "KvLinkLabel.h"
-#include "KvMessageLabel.h"
-#include "KvPushButton.h"
-#include "ProgramLoop.h"
-#include "WidgetTestSupport.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "core/TrevolanResources.h"
+#include "platform/CSystemOpener.h"
+#include "tests/support/WidgetTestSupport.h"
+#include "ui/CDialogRunner.h"
+#include "ui/CFileChooser.h"
+#include "ui/DlgHelp.h"
+#include "ui/widgets/CkvHelpButton.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvLinkLabel.h"
+#include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 using widgettest::switchLanguage;
 

@@ -7,21 +7,20 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CDSVersion.h"
-#include "CDataModel.h"
-#include "CDialogRunner.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "DatasetUpdateFixture.h"
-#include "DlgRemoveBackup.h"
-#include "DlgResetDataset.h"
-#include "KvDefaultLabel.h"
-#include "KvMessageLabel.h"
-#include "KvProductTitleLabel.h"
-#include "KvPushButton.h"
-#include "ProgramLoop.h"
-#include "WidgetTestSupport.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "engine/CDSVersion.h"
+#include "model/CDataModel.h"
+#include "model/CProduct.h"
+#include "tests/support/DatasetUpdateFixture.h"
+#include "tests/support/WidgetTestSupport.h"
+#include "ui/CDialogRunner.h"
+#include "ui/DlgRemoveBackup.h"
+#include "ui/DlgResetDataset.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvProductTitleLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 using namespace dsupdate;
 using namespace widgettest;

@@ -14,20 +14,20 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CDataModel.h"
-#include "CDialogRunner.h"
-#include "CFileChooser.h"
-#include "CkvSettingsButton.h"
-#include "CMessageBox.h"
-#include "DlgKVSettings.h"
-#include "KvComboBox.h"
-#include "KvMessageLabel.h"
-#include "KvPushButton.h"
-#include "ProgramLoop.h"
-#include "TestProgramFolder.h"
-#include "WidgetTestSupport.h"
-#include "wdgBackupLocal.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "core/TrevolanResources.h"
+#include "model/CDataModel.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/support/WidgetTestSupport.h"
+#include "ui/CDialogRunner.h"
+#include "ui/CFileChooser.h"
+#include "ui/DlgKVSettings.h"
+#include "ui/wdgBackupLocal.h"
+#include "ui/widgets/CkvSettingsButton.h"
+#include "ui/widgets/KvComboBox.h"
+#include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvPushButton.h"
 
 using widgettest::switchLanguage;
 

@@ -8,19 +8,19 @@
 
 #include <memory>
 
-#include "Application.h"
-#include "CCategory.h"
-#include "CDataModel.h"
-#include "CDialogRunner.h"
-#include "CFolderChooser.h"
-#include "CMessageBox.h"
-#include "CProduct.h"
-#include "KvProdLabel.h"
-#include "KvProdListLabel.h"
-#include "MainWindowFixture.h"
-#include "ProgramLoop.h"
-#include "SystemButton.h"
-#include "TestProgramFolder.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "core/TrevolanResources.h"
+#include "model/CCategory.h"
+#include "model/CDataModel.h"
+#include "model/CProduct.h"
+#include "tests/support/TestProgramFolder.h"
+#include "tests/ui/MainWindowFixture.h"
+#include "ui/CDialogRunner.h"
+#include "ui/CFolderChooser.h"
+#include "ui/widgets/KvProdLabel.h"
+#include "ui/widgets/KvProdListLabel.h"
+#include "ui/widgets/SystemButton.h"
 
 namespace {
 QColor textColor(const QWidget* widget)

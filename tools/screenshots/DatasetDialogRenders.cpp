@@ -5,19 +5,19 @@
 
 #include <functional>
 
-#include "CDSVersion.h"
-#include "CDataModel.h"
-#include "CProduct.h"
-#include "DlgEmailAddress.h"
-#include "DlgProxyLogin.h"
-#include "DlgRemoveBackup.h"
-#include "DlgResetDataset.h"
-#include "DownloadManager.h"
-#include "KvBigComboBox.h"
-#include "KvCheckBox.h"
-#include "KvDefaultEdit.h"
+#include "engine/CDSVersion.h"
+#include "model/CDataModel.h"
+#include "model/CProduct.h"
+#include "net/DownloadManager.h"
 #include "ScreenshotContext.h"
-#include "dlgUpdateDatasetVersion.h"
+#include "ui/DlgEmailAddress.h"
+#include "ui/DlgProxyLogin.h"
+#include "ui/DlgRemoveBackup.h"
+#include "ui/DlgResetDataset.h"
+#include "ui/dlgUpdateDatasetVersion.h"
+#include "ui/widgets/KvBigComboBox.h"
+#include "ui/widgets/KvCheckBox.h"
+#include "ui/widgets/KvDefaultEdit.h"
 
 namespace {
 // What every render of these dialogs starts from: the server offers 1802 revision 1, the store holds

@@ -6,13 +6,13 @@
 #include <QFileInfo>
 #include <QLayout>
 
-#include "Application.h"
-#include "CDataModel.h"
-#include "KvCatLabel.h"
-#include "KvProdLabel.h"
-#include "KvProdListLabel.h"
+#include "core/Application.h"
+#include "model/CDataModel.h"
 #include "ScreenshotContext.h"
-#include "TrevolanMainWindow.h"
+#include "ui/TrevolanMainWindow.h"
+#include "ui/widgets/KvCatLabel.h"
+#include "ui/widgets/KvProdLabel.h"
+#include "ui/widgets/KvProdListLabel.h"
 
 namespace {
 bool writeFile(const QString& path, const QByteArray& bytes)

@@ -3,9 +3,9 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "KvCheckBox.h"
-#include "KvDefaultLabel.h"
-#include "KvMessageLabel.h"
+#include "ui/widgets/KvCheckBox.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvMessageLabel.h"
 
 SampleDialog::SampleDialog(QWidget* parent)
     : DlgBase(parent), m_pWarningLabel(new KvDefaultLabel(this)), m_pAcceptBox(new KvCheckBox(this)),

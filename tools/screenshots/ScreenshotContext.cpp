@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "Application.h"
-#include "CDataModel.h"
+#include "core/Application.h"
+#include "model/CDataModel.h"
 
 ScreenshotContext::ScreenshotContext()
 {

@@ -1,11 +1,11 @@
 #include "ScreenshotRenders.h"
 
-#include "MainWindowScene.h"
 #include "DatasetDialogRenders.h"
+#include "MainWindowScene.h"
 #include "SampleDialog.h"
-#include "SettingsHelpRenders.h"
 #include "ScreenshotContext.h"
-#include "TrevolanMainWindow.h"
+#include "SettingsHelpRenders.h"
+#include "ui/TrevolanMainWindow.h"
 #include "WidgetGallery.h"
 
 // The one list of renders. A new window or dialog gets one entry here: a name and a function that

@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QProgressBar>
 
-#include "CDataModel.h"
-#include "DlgHelp.h"
-#include "DlgKVSettings.h"
+#include "model/CDataModel.h"
 #include "ScreenshotContext.h"
-#include "wdgBackupLocal.h"
+#include "ui/DlgHelp.h"
+#include "ui/DlgKVSettings.h"
+#include "ui/wdgBackupLocal.h"
 
 namespace {
 // The help dialog reads bin/help.ini and the licence texts of dok/ from the program folder.

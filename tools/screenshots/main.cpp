@@ -17,9 +17,9 @@
 
 #include <algorithm>
 
-#include "Application.h"
-#include "CMessageBox.h"
-#include "ProgramLoop.h"
+#include "core/Application.h"
+#include "core/CMessageBox.h"
+#include "core/TrevolanResources.h"
 #include "ScreenshotContext.h"
 #include "ScreenshotRenders.h"
 

@@ -24,7 +24,7 @@
 #include <signal.h>
 #endif
 
-#include "VendorServer.h"
+#include "tests/support/VendorServer.h"
 
 namespace {
 const char kCredentialsEnv[] = "TREVOLAN_VENDORSIM_CREDENTIALS";

@@ -1,8 +1,0 @@
-#include "KvAtom.h"
-
-#include <QCoreApplication>
-
-QString KvAtom::translate(const char* text)
-{
-    return QCoreApplication::translate("TrevolanMainWindow", text);
-}

@@ -1,9 +1,0 @@
-#include "KvActionLabel.h"
-
-#include "KvStyle.h"
-
-KvActionLabel::KvActionLabel(QWidget* parent) : QLabel(parent)
-{
-    KvStyle::SetWindowTextColor(this, QColor(255, 255, 255));
-    setFont(KvStyle::AppFont(this, 0));
-}

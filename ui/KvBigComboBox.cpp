@@ -1,8 +1,0 @@
-#include "KvBigComboBox.h"
-
-#include "KvStyle.h"
-
-KvBigComboBox::KvBigComboBox(QWidget* parent) : QComboBox(parent)
-{
-    setFont(KvStyle::OwnFont(this, 2));
-}

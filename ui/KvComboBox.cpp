@@ -1,3 +1,0 @@
-#include "KvComboBox.h"
-
-KvComboBox::KvComboBox(QWidget* parent) : QComboBox(parent) {}

@@ -1,9 +1,0 @@
-#include "KvProductTitleLabel.h"
-
-#include "KvStyle.h"
-
-KvProductTitleLabel::KvProductTitleLabel(QWidget* parent) : QLabel(parent)
-{
-    KvStyle::SetWindowTextColor(this, QColor(0, 60, 160));
-    setFont(KvStyle::AppFont(this, 3));
-}

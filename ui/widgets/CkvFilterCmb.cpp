@@ -1,0 +1,42 @@
+#include "ui/widgets/CkvFilterCmb.h"
+
+#include <QEvent>
+
+#include "model/CDataModel.h"
+#include "model/CDataset.h"
+
+const char* const CkvFilterCmb::st_strAll = "All";
+
+CkvFilterCmb::CkvFilterCmb(QWidget* parent, CDataModel* model) : KvComboBox(parent), m_pDataModel(model)
+{
+    addItem(translate(st_strAll));
+    if (m_pDataModel) {
+        const CDatasetList& datasets = m_pDataModel->m_DatasetList;
+        for (int i = 0; i < datasets.GetSize(); ++i) {
+            if (const CDataset* dataset = datasets.GetByIndex(i))
+                addItem(dataset->m_strName);
+        }
+    }
+    setCurrentIndex(0);
+    connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CkvFilterCmb::currentIndexChangedSlot);
+}
+
+void CkvFilterCmb::currentIndexChangedSlot(int index)
+{
+    if (index < 0)
+        return;
+    emit ChangeDataset(index == 0 ? QString(st_strAll) : itemText(index));
+}
+
+void CkvFilterCmb::retranslate()
+{
+    setItemText(0, translate(st_strAll));
+}
+
+void CkvFilterCmb::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    KvComboBox::changeEvent(event);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+#include "core/KvAtom.h"
+
+class CCategory;
+class KvAppPushButton;
+class QGridLayout;
+class QLineEdit;
+
+// The panel under the product list: the name of the current category and, for a simulator category,
+// its folder (dark green when the simulator is found there, red otherwise) with a Change button.
+// Choosing a new folder stores it in the category and emits UpdatePath(), so every product row
+// resolves its folders again.
+class KvCatPropsLabel : public QLabel, public KvAtom
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(KvCatPropsLabel)
+
+public:
+    // Shows `category` (may be null) once Init has built the controls.
+    KvCatPropsLabel(QWidget* parent, CCategory* category);
+
+    // Builds the controls and shows the current category.
+    void Init();
+    // Makes `category` (may be null) the one shown; without a category the name is empty and the path
+    // row stays as it was.
+    void UpdateCategory(CCategory* category);
+    // False for "All" and "Selected", which have no folder of their own; true for every other category.
+    bool CheckStdCategory() const;
+    // Colours the folder by CCategory::CheckPath (false without a category) and returns that result.
+    bool CheckCategoryDir();
+
+    CCategory* GetCategory() const { return m_pCategory; }
+
+signals:
+    // A new category folder was chosen through the Change button.
+    void UpdatePath();
+
+public slots:
+    void ChangeSelectedCategorySlot(CCategory* category);
+    void ClickedChangeButtonSlot();
+    void PathTextChangeSlot(QString text);
+
+public:
+    // Sets every text again in the current language (only once the controls exist).
+    virtual void retranslate();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void InitCtrls();
+    QGridLayout* BuildTitleGrid();
+    QGridLayout* BuildBodyGrid();
+
+    CCategory* m_pCategory;
+    bool m_bInit = false;
+    QLabel* m_pTitleBar = nullptr;
+    QLabel* m_pBottomRule = nullptr;
+    QGridLayout* m_pMainGrid = nullptr;
+    QLabel* m_pNameCaption = nullptr;
+    QLabel* m_pNameValue = nullptr;
+    QLabel* m_pPathCaption = nullptr;
+    QLineEdit* m_pPathEdit = nullptr;
+    KvAppPushButton* m_pChangeButton = nullptr;
+    QString m_strName;
+};

@@ -1,0 +1,3 @@
+#include "ui/widgets/KvComboBox.h"
+
+KvComboBox::KvComboBox(QWidget* parent) : QComboBox(parent) {}
