@@ -21,11 +21,6 @@
 #include "ui/DlgResetDataset.h"
 #include "ui/dlgUpdateDatasetVersion.h"
 
-QString CDataModel::st_UserAppData;
-QString CDataModel::st_UserDocuments;
-QString CDataModel::st_CurrentUserDocuments;
-QString CDataModel::st_ProgramFilesPath;
-
 namespace {
 const QString kBaseFile = QStringLiteral("base_ini.xml");
 const QString kPropFile = QStringLiteral("prop_ini.xml");
@@ -282,13 +277,6 @@ QWidget* CDataModel::GetMainWnd()
     return Application::mainWnd;
 }
 
-QString CDataModel::GetRegistryValue(const QString& hive, const QString& key, const QString& value)
-{
-    Q_UNUSED(hive)
-    Q_UNUSED(key)
-    Q_UNUSED(value)
-    return QString();
-}
 
 void CDataModel::InitProdUpdateListForUpdateOrReset(bool bLog)
 {

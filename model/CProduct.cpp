@@ -6,8 +6,7 @@
 
 #include "core/KvAtom.h"
 #include "model/CCategory.h"
-#include "model/CDataModel.h"
-#include "model/CInstallGroup.h"
+#include "model/CPathRoots.h"
 #include "model/CSafeRemove.h"
 
 const qint64 CProduct::st_nCycleInfoReadLimit = 64 * 1024;
@@ -22,13 +21,13 @@ QString platformFolder(const QString& token, bool* isPlatform)
 {
     *isPlatform = true;
     if (token == QLatin1String("$UserAppData"))
-        return CDataModel::st_UserAppData;
+        return CPathRoots::st_UserAppData;
     if (token == QLatin1String("$UserDocuments"))
-        return CDataModel::st_UserDocuments;
+        return CPathRoots::st_UserDocuments;
     if (token == QLatin1String("$CurrentUserDocuments"))
-        return CDataModel::st_CurrentUserDocuments;
+        return CPathRoots::st_CurrentUserDocuments;
     if (token == QLatin1String("$ProgramFiles"))
-        return CDataModel::st_ProgramFilesPath;
+        return CPathRoots::st_ProgramFilesPath;
     *isPlatform = false;
     return QString();
 }
@@ -64,7 +63,7 @@ void CProduct::SetUpdate(bool bUpdate)
     m_bUpdate = bUpdate;
     emit SignalUpdateChange();
     if (m_pInstallGroup)
-        m_pInstallGroup->SetUpdate(this);
+        emit SignalUpdateToGroup(this);
 }
 
 void CProduct::SetInstallState(ETVLProductInstallState eState)
@@ -198,7 +197,7 @@ void CProduct::ResolveRegistryProductPath(const QStringList& segments)
 
 QString CProduct::RegistryValue(const QString& hive, const QString& key, const QString& valueName)
 {
-    return CDataModel::GetRegistryValue(hive, key, valueName);
+    return CPathRoots::GetRegistryValue(hive, key, valueName);
 }
 
 QString CProduct::TranslateNewProdPath() const

@@ -118,6 +118,9 @@ public:
 signals:
     void SignalChangeInstallState(ETVLProductInstallState eState);
     void SignalUpdateChange();
+    // After SignalUpdateChange, while the product belongs to an install group: the group passes the
+    // tick on to its other members.
+    void SignalUpdateToGroup(CProduct* product);
 
 private:
     // The "$RegistryKey" product path: the folder named by a registry value.
