@@ -4,12 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/Application.h"
+#include "core/CFolderLayout.h"
 
 namespace {
-const QString kDownloadFolder = QStringLiteral("downloads");
-const QString kDatasetFolder = QStringLiteral("TrevolanCycle");
-const QString kStagingFolder = QStringLiteral("staging");
 const int kMaxVersionLength = 32;
 const int kCycleDigits = 4;
 const QString kRevisionKey = QStringLiteral("Revision");
@@ -65,11 +62,11 @@ void CDSVersion::Init(const QString& version)
 
 void CDSVersion::InitDownloadDirectory()
 {
-    m_strDownloadDir = Application::st_strAppPath + "/" + kDownloadFolder;
+    m_strDownloadDir = CFolderLayout::DownloadFolder();
     QDir().mkdir(m_strDownloadDir);
-    m_strDatasetDir = m_strDownloadDir + "/" + kDatasetFolder;
+    m_strDatasetDir = CFolderLayout::DatasetStoreFolder();
     QDir().mkdir(m_strDatasetDir);
-    m_Staging.SetFolders(m_strDownloadDir + "/" + kStagingFolder, m_strDatasetDir);
+    m_Staging.SetFolders(CFolderLayout::StagingFolder(), m_strDatasetDir);
 }
 
 QStringList CDSVersion::ListLines(const QByteArray& text)

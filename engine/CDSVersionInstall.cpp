@@ -9,8 +9,8 @@
 
 #include <cerrno>
 
-#include "core/Application.h"
 #include "core/CDeployConfig.h"
+#include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "engine/CDiskSpace.h"
 #include "engine/CFileMove.h"
@@ -20,8 +20,6 @@
 #include "model/CProductList.h"
 
 namespace {
-const QString kDownloadFolder = QStringLiteral("downloads");
-const QString kTempFolder = QStringLiteral("temp");
 const QString kUnzipProgram = QStringLiteral("unzip");
 // unzip's zipinfo mode, printing only the totals: the unpacked size, read before unpacking.
 const QString kUnzipTotalsOption = QStringLiteral("-Zt");
@@ -133,10 +131,10 @@ bool CDSVersion::UnzippDataset(CProduct* product, QString& error)
 void CDSVersion::CreateTempInstallDirectory()
 {
     m_strTempDir.clear();
-    const QString downloads = Application::st_strAppPath + "/" + kDownloadFolder;
+    const QString downloads = CFolderLayout::DownloadFolder();
     if (!QDir(downloads).exists())
         QDir().mkdir(downloads);
-    m_strTempDir = downloads + "/" + kTempFolder;
+    m_strTempDir = CFolderLayout::TempFolder();
     if (!removeDir(m_strTempDir))
         m_Log.WriteString("!!WARNING temporary folder not deleted completely: " + m_strTempDir);
     QDir().mkdir(m_strTempDir);

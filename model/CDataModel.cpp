@@ -10,6 +10,7 @@
 #include <QXmlStreamWriter>
 
 #include "core/Application.h"
+#include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "model/CCategory.h"
 #include "model/CInstallGroupList.h"
@@ -105,7 +106,7 @@ void CDataModel::RunUpdateTrevolan()
 
 QString CDataModel::BinFilePath(const QString& fileName)
 {
-    return Application::st_strAppPath + "/" + "bin" + "/" + fileName;
+    return CFolderLayout::BinFile(fileName);
 }
 
 bool CDataModel::InitBase()
@@ -120,7 +121,7 @@ bool CDataModel::InitProp()
 
 bool CDataModel::ReadFile(const QString& fileName, bool bBase)
 {
-    QFile file(BinFilePath(fileName));
+    QFile file(bBase ? BinFilePath(fileName) : CFolderLayout::SettingsFile(fileName));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (bBase)
             CMessageBox::Critical(nullptr, "Error! Init base", "Couldn't open bin/" + fileName);
@@ -141,11 +142,11 @@ bool CDataModel::ReadFile(const QString& fileName, bool bBase)
 QString CDataModel::KeepUnreadProperties(const QString& readError)
 {
     // What was read stays, but a save would write only that: the user's whole file is kept first.
-    const QString original = BinFilePath(kPropFile);
+    const QString original = CFolderLayout::SettingsFile(kPropFile);
     const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd_HHmmss");
-    QString copy = BinFilePath("prop_ini_" + stamp + ".xml");
+    QString copy = CFolderLayout::SettingsFile("prop_ini_" + stamp + ".xml");
     for (int n = 2; QFileInfo::exists(copy); ++n)
-        copy = BinFilePath("prop_ini_" + stamp + "_" + QString::number(n) + ".xml");
+        copy = CFolderLayout::SettingsFile("prop_ini_" + stamp + "_" + QString::number(n) + ".xml");
     if (!QFile::copy(original, copy)) {
         // Without a copy the file is never replaced: the changes of this run are not saved.
         m_bPropertiesUnsafe = true;
@@ -332,7 +333,7 @@ void CDataModel::ShowEmptyUpdateListError(const char* secondLine)
 
 void CDataModel::RestoreTVLDefaultSettings()
 {
-    const QString path = BinFilePath(kPropFile);
+    const QString path = CFolderLayout::SettingsFile(kPropFile);
     if (QFile::exists(path))
         QFile::remove(path);
     m_bSaveOnExit = false;
@@ -350,7 +351,7 @@ bool CDataModel::Save()
     }
 
     // The new file replaces the previous one only once it is completely on disk.
-    QSaveFile file(BinFilePath(kPropFile));
+    QSaveFile file(CFolderLayout::SettingsFile(kPropFile));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         CMessageBox::Critical(nullptr, "CDataModel::Save()", "Couldn't open " + kPropFile);
         return false;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/CFolderLayout.h"
 #include "core/KvAtom.h"
 #include "model/CCategory.h"
 #include "model/CPathRoots.h"
@@ -290,12 +291,13 @@ void CProduct::RemoveFileList()
 
 QString CProduct::GetCycleInfoFile() const
 {
-    return m_strRealCycleInfoPath + "/" + "cycle_info.txt";
+    return m_strRealCycleInfoPath + "/" + CFolderLayout::CycleInfoFileName();
 }
 
 QString CProduct::GetBackCycleInfoFile() const
 {
-    return m_strRealCycleInfoPath + "/" + "TVL_" + m_strDataset + "_back" + "/" + "cycle_info.txt";
+    return m_strRealCycleInfoPath + "/" + CFolderLayout::BackupFolderName(m_strDataset) + "/" +
+           CFolderLayout::CycleInfoFileName();
 }
 
 void CProduct::ReadCycleInfoFile(const QString& filePath, QString& cycle, QString& revision)

@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-#include "core/Application.h"
+#include "core/CFolderLayout.h"
 #include "core/CDeployConfig.h"
 #include "core/CMessageBox.h"
 #include "model/CProduct.h"
@@ -21,8 +21,6 @@
 #include "platform/CSystemOpener.h"
 
 namespace {
-const char* const kDownloadFolder = "downloads";
-const char* const kStagingFolder = "update";
 const char* const kServerFolder = "/downloads/trevolan/";
 const char* const kNamePrefix = "KV_TREVOLAN_V";
 const char* const kPlatformSuffix = "_MAC";
@@ -57,12 +55,12 @@ void CTVLVersion::Init(const QString& version)
 
 void CTVLVersion::InitDownloadDirectory()
 {
-    const QString dir = Application::st_strAppPath + "/" + kDownloadFolder;
+    const QString dir = CFolderLayout::DownloadFolder();
     if (!QFileInfo(dir).isDir()) {
         if (!QDir().mkpath(dir))
             m_Log.WriteString("!!ERROR Cannot create " + dir);
     } else {
-        removeDir(dir + "/" + kStagingFolder);
+        removeDir(CFolderLayout::ProgramUpdateFolder());
         removeDir(dir + "/" + kUpdaterName + kBundleExtension);
         const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
         for (const QFileInfo& file : files) {
@@ -81,7 +79,7 @@ QString CTVLVersion::ServerFileUrl(const QString& fileName) const
 
 QString CTVLVersion::StagingDir() const
 {
-    return m_strDownloadDir + "/" + kStagingFolder;
+    return CFolderLayout::ProgramUpdateFolder();
 }
 
 void CTVLVersion::ClearNewVersion()
@@ -231,12 +229,12 @@ bool CTVLVersion::IsUsableVersionText(const QString& version)
 
 QString CTVLVersion::GetNewTVLVersionZipFilePath() const
 {
-    return Application::st_strAppPath + "/" + kDownloadFolder + "/" + m_strZipFileName;
+    return CFolderLayout::DownloadFolder() + "/" + m_strZipFileName;
 }
 
 QString CTVLVersion::GetNewTVLVersionInstFilePath() const
 {
-    return Application::st_strAppPath + "/" + kDownloadFolder + "/" + m_strInstFileName;
+    return CFolderLayout::DownloadFolder() + "/" + m_strInstFileName;
 }
 
 QString CTVLVersion::GetUpdaterFilePath() const
