@@ -225,7 +225,8 @@ void CDiagnosticsReport::AddLogs(QStringList& lines) const
         const QStringList files = dir.entryList({"*.txt"}, QDir::Files, QDir::Name);
         for (const QString& file : files) {
             const QString name = folder.isEmpty() ? file : folder + "/" + file;
-            lines << Heading(CFolderLayout::LogFolderName() + "/" + name + " (last " + QString::number(st_nLogEntries) + " entries)");
+            lines << Heading(CFolderLayout::LogFolderName() + "/" + name + " (last " +
+                             QString::number(st_nLogEntries) + " entries)");
             lines << CMyLog::LastEntries(dir.filePath(file), st_nLogEntries);
         }
     }

@@ -13,7 +13,19 @@ const QString kRevisionKey = QStringLiteral("Revision");
 const QString kDefaultRevision = QStringLiteral("1");
 } // namespace
 
-CDSVersion::CDSVersion(QObject* parent) : QObject(parent)
+CDSVersion::CDSVersion(QObject* parent)
+    : QObject(parent), m_InstallRun(m_nInstallIndex, m_pProductList, m_pSelProduct, InstallRunPolicy()),
+      m_ResetRun(m_nResetIndex, m_pProductList, m_pSelProduct,
+                 BackupRunPolicy(m_FileResetThread, ProdStateResetRun, "#Product-Reset <", "#Product-Reset <",
+                                 &CDSVersion::SignalResetProduct, &CDSVersion::SignalResetReady)),
+      m_RemoveBackupRun(m_nRemoveBackupIndex, m_pProductList, m_pSelProduct,
+                        BackupRunPolicy(m_FileRemoveBackupThread, ProdStateRemoveBackupRun,
+                                        "#Product-Remove-Backup <", "#Product-RemoveBackup <",
+                                        &CDSVersion::SignalRemoveBackupProduct,
+                                        &CDSVersion::SignalRemoveBackupReady)),
+      m_DownloadLoop(
+          m_nDownloadIndex, [this] { return m_pProductList ? m_DatasetList.size() : -1; },
+          [this](int index) { return DownloadStep(index); }, [this] { FinishDownloadRun(); })
 {
     m_Log.m_strFileName = "log_dsupdate.txt";
     m_Log.WriteString("Init", true);

@@ -278,7 +278,6 @@ QWidget* CDataModel::GetMainWnd()
     return Application::mainWnd;
 }
 
-
 void CDataModel::InitProdUpdateListForUpdateOrReset(bool bLog)
 {
     m_Log.WriteString("InitProdUpdateListForUpdateOrReset");
