@@ -332,22 +332,21 @@ void CProduct::ReadCycleInfoFile(const QString& filePath, QString& cycle, QStrin
 
 QString CProduct::ReadCycleInfoVersion()
 {
-    QString cycle, revision;
-    if (!m_strRealCycleInfoPath.isEmpty() && QDir(m_strRealCycleInfoPath).exists())
-        ReadCycleInfoFile(GetCycleInfoFile(), cycle, revision);
-    m_strCycle = cycle;
-    m_strRevision = revision;
-    return m_strCycle;
+    return ReadCycleInfoInto(GetCycleInfoFile(), m_strCycle, m_strRevision);
 }
 
 QString CProduct::ReadBackCycleInfoVersion()
 {
-    QString cycle, revision;
+    return ReadCycleInfoInto(GetBackCycleInfoFile(), m_strBackCycle, m_strBackRevision);
+}
+
+QString CProduct::ReadCycleInfoInto(const QString& filePath, QString& cycle, QString& revision) const
+{
+    cycle.clear();
+    revision.clear();
     if (!m_strRealCycleInfoPath.isEmpty() && QDir(m_strRealCycleInfoPath).exists())
-        ReadCycleInfoFile(GetBackCycleInfoFile(), cycle, revision);
-    m_strBackCycle = cycle;
-    m_strBackRevision = revision;
-    return m_strBackCycle;
+        ReadCycleInfoFile(filePath, cycle, revision);
+    return cycle;
 }
 
 QString CProduct::GetCycleVersion()

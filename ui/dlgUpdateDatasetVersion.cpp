@@ -102,7 +102,8 @@ void dlgUpdateDatasetVersion::InitCtrls()
     // Row 5: the e-mail notification with its address, and the backup option.
     content->addLayout(BuildOptionsRow(), 5, 0);
     // Rows 6 to 8: the status line, the progress bar and the fold-out result log.
-    BuildStatusRows(content);
+    BuildStatusRows(this, m_pContentLabel, content, m_sizeDlg.width(), &m_pDSVersion->m_Log,
+                    {6, QMargins(5, 10, 5, 0), Qt::Alignment(), 5});
     BuildActionButtons();
 
     // A row's update button works on its product alone: no product list then.
@@ -211,28 +212,6 @@ QGridLayout* dlgUpdateDatasetVersion::BuildOptionsRow()
     options->addLayout(addressRow, 1, 0, 1, 2);
     options->addWidget(m_pBackupBox, 2, 0);
     return options;
-}
-
-void dlgUpdateDatasetVersion::BuildStatusRows(QGridLayout* content)
-{
-    // Row 6: the status line, the whole row's width, so that a long text wraps instead of being cut.
-    m_pMessageLabel = new KvMessageLabel(m_pContentLabel);
-    m_pMessageLabel->setObjectName("messageLabel");
-    m_pMessageLabel->SetLog(&m_pDSVersion->m_Log);
-    m_pMessageLabel->setContentsMargins(5, 10, 5, 0);
-    m_pMessageLabel->setWordWrap(true);
-    content->addWidget(m_pMessageLabel, 6, 0, Qt::AlignVCenter);
-
-    // Rows 7 and 8: the progress bar with the result fold-out's buttons, and the result log.
-    m_pProgressBar = DialogParts::MakeIdleProgressBar(m_pContentLabel, m_sizeDlg.width() - 143);
-    m_pResult = new CFoldOutSection(this, m_pContentLabel, "Result", kSmallButtonWidth);
-    m_pShowResultButton = m_pResult->m_pShowButton;
-    m_pHideResultButton = m_pResult->m_pHideButton;
-    m_pResultLabel = m_pResult->m_pLabel;
-    m_pResultLabel->setObjectName("resultLabel");
-    m_pResultArea = m_pResult->m_pArea;
-    content->addLayout(DialogParts::BuildProgressRow(m_pProgressBar, Qt::Alignment(), m_pResult, 5), 7, 0);
-    content->addLayout(DialogParts::BuildResultRow(m_pResult), 8, 0);
 }
 
 void dlgUpdateDatasetVersion::BuildActionButtons()

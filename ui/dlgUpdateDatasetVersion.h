@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "ui/CStatusRows.h"
 #include "ui/DlgBase.h"
 
 class CDSVersion;
@@ -31,7 +32,7 @@ class QScrollArea;
 // 4 downloading, 5 downloaded, 6 an archive failed, 7 install started, 8 installed, 10 installing,
 // 14 notification sent, 15 notification answered. Every close through the dialog's buttons stops
 // the download, the unpacking and the copy.
-class dlgUpdateDatasetVersion : public DlgBase
+class dlgUpdateDatasetVersion : public DlgBase, public CStatusRows
 {
     Q_OBJECT
     Q_DISABLE_COPY(dlgUpdateDatasetVersion)
@@ -61,8 +62,6 @@ public:
     QString m_strCurrentDataset;
     CDSVersion* m_pDSVersion = nullptr;
     int m_nState = 0;
-    KvMessageLabel* m_pMessageLabel = nullptr;
-    QProgressBar* m_pProgressBar = nullptr;
     KvDefaultLabel* m_pDetailsCaption = nullptr;
     KvPushButton* m_pDownloadButton = nullptr;
     KvPushButton* m_pInstallButton = nullptr;
@@ -79,14 +78,10 @@ public:
     KvCheckBox* m_pBackupBox = nullptr;
     KvCheckBox* m_pEmailBox = nullptr;
     KvPushButton* m_pApplyButton = nullptr;
-    KvPushButton* m_pShowResultButton = nullptr;
-    KvPushButton* m_pHideResultButton = nullptr;
-    KvDefaultLabel* m_pResultLabel = nullptr;
     KvDefaultLabel* m_pAttentionCaption = nullptr;
     KvDefaultLabel* m_pAttentionText = nullptr;
     KvCheckBox* m_pAcceptBox = nullptr;
     QScrollArea* m_pDetailsArea = nullptr;
-    QScrollArea* m_pResultArea = nullptr;
     // The stored e-mail address beside the e-mail option, and the link that changes it.
     KvDefaultLabel* m_pEmailAddressLabel = nullptr;
     KvLinkLabel* m_pChangeEmailLink = nullptr;
@@ -129,7 +124,6 @@ private:
     QGridLayout* BuildDetailsRow();
     QLabel* BuildAttentionPanel();
     QGridLayout* BuildOptionsRow();
-    void BuildStatusRows(QGridLayout* content);
     void BuildActionButtons();
     void InitVersionActions();
     void InitSlots();
@@ -155,7 +149,6 @@ private:
 
     CProductHeader* m_pHeader = nullptr;
     CFoldOutSection* m_pDetails = nullptr;
-    CFoldOutSection* m_pResult = nullptr;
     QLabel* m_pAttentionPanel = nullptr;
     // The version box's item data: checkable actions whose data is "Server" or "Local".
     QAction* m_pServerAction = nullptr;
