@@ -42,8 +42,8 @@ protected:
 
     // Builds the rows into `content`, as children of `parent` in `dialog` (`nDialogWidth` wide); the
     // status line logs what it shows into `log`.
-    void BuildStatusRows(DlgBase* dialog, QWidget* parent, QGridLayout* content, int nDialogWidth, CMyLog* log,
-                         const Placement& placement);
+    void BuildStatusRows(DlgBase* dialog, QWidget* parent, QGridLayout* content, int nDialogWidth,
+                         CMyLog* log, const Placement& placement);
 
     CFoldOutSection* m_pResult = nullptr;
 };
