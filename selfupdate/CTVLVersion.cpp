@@ -17,7 +17,6 @@
 #include "model/CProduct.h"
 #include "model/CSafeRemove.h"
 #include "platform/CArchiveUtility.h"
-#include "platform/CCodeSignature.h"
 #include "platform/CSystemOpener.h"
 
 namespace {
@@ -37,6 +36,9 @@ CTVLVersion::CTVLVersion(QObject* parent) : QObject(parent), m_strVersionFile("m
 {
     m_Log.m_strFileName = "log_tvlupdate.txt";
     m_Log.WriteString("Init", true);
+    // The check ends on its own thread; its end is handled on the engine's.
+    connect(&m_SignatureCheck, &CSignatureCheckThread::SignalFinished, this,
+            &CTVLVersion::SignatureCheckFinishedSlot, Qt::QueuedConnection);
 }
 
 CTVLVersion::~CTVLVersion()
@@ -294,6 +296,10 @@ void CTVLVersion::StopInstall()
     if (m_pProcess && m_pProcess->state() != QProcess::NotRunning)
         m_Log.WriteString("!!WARNING Unzip stopped");
     DiscardProcess();
+    if (m_SignatureCheck.isRunning()) {
+        m_Log.WriteString("!!WARNING Signature check stopped");
+        m_SignatureCheck.Stop();
+    }
 }
 
 void CTVLVersion::DiscardProcess()
@@ -394,34 +400,48 @@ bool CTVLVersion::moveDirCentents(const QString& src, const QString& dst)
     return bAllMoved;
 }
 
-bool CTVLVersion::CheckSignature(const QString& bundle)
-{
-    QString problem;
-    if (CCodeSignature::VerifySameSigner(bundle, &problem))
-        return true;
-    m_Log.WriteString("!!ERROR Code signature check failed: " + bundle + " - " + problem);
-    CMessageBox::Critical(nullptr, "Error",
-                          translate("The code signature of this bundle is not valid:") + "\n" + bundle);
-    return false;
-}
-
 void CTVLVersion::StartInstallFileSlot()
 {
-    const QString updater = GetUpdaterFilePath();
-    if (m_strInstFileName.isEmpty())
+    if (m_strInstFileName.isEmpty() || m_SignatureCheck.isRunning())
         return;
-    if (!CheckSignature(updater) || !CheckSignature(GetNewTVLVersionInstFilePath()))
-        return;
+    const QStringList bundles{GetUpdaterFilePath(), GetNewTVLVersionInstFilePath()};
+    m_Log.WriteString("# Checking the code signatures of " + bundles.join(" and "));
+    // A check that reported its end may still be leaving run(); start() would then do nothing.
+    m_SignatureCheck.wait();
+    m_SignatureCheck.Init(bundles);
+    m_SignatureCheck.start();
+    emit SignalSignatureCheckStarted();
+}
 
+void CTVLVersion::SignatureCheckFinishedSlot()
+{
+    // Called off: the dialog that asked for it has closed.
+    if (m_SignatureCheck.m_bStopped)
+        return;
+    if (!m_SignatureCheck.m_bValid) {
+        const QString bundle = m_SignatureCheck.m_strFailedBundle;
+        m_Log.WriteString("!!ERROR Code signature check failed: " + bundle + " - " +
+                          m_SignatureCheck.m_strProblem);
+        CMessageBox::Critical(nullptr, "Error",
+                              translate("The code signature of this bundle is not valid:") + "\n" + bundle);
+        emit SignalHandOverFinished(false);
+        return;
+    }
+    emit SignalHandOverFinished(OpenUpdater(GetUpdaterFilePath()));
+}
+
+bool CTVLVersion::OpenUpdater(const QString& updater)
+{
     m_Log.WriteString("# " + CSystemOpener::ToolName() + " " + updater);
     QString problem;
     if (!CSystemOpener::Open(updater, &problem)) {
         m_Log.WriteString("!!ERROR " + problem);
         CMessageBox::Critical(nullptr, "Error",
                               translate("The updater could not be started:") + "\n" + updater);
-        return;
+        return false;
     }
     m_bHandedOver = true;
     QThread::msleep(100);
     QCoreApplication::exit(0);
+    return true;
 }

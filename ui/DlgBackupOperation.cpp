@@ -62,7 +62,7 @@ void DlgBackupOperation::InitCtrls()
     m_pHeader->ShowTarget(m_pDSVersion->m_pSelProduct);
 
     retranslate();
-    m_nState = 0;
+    m_nState = StateBuilt;
     UpdateCtrls();
 }
 

@@ -28,6 +28,13 @@ class DlgBackupOperation : public DlgBase, public CStatusRows
     Q_DISABLE_COPY(DlgBackupOperation)
 
 public:
+    // The state both dialogs start in; each has its own running and finished states.
+    enum EBackupOperationState
+    {
+        StateBuilt = 0
+    };
+    Q_ENUM(EBackupOperationState)
+
     // What the two dialogs differ in.
     struct Texts
     {
@@ -50,8 +57,8 @@ public:
     void SetState(int nState);
 
     CDSVersion* m_pDSVersion = nullptr;
-    // 0 at start, then the derived dialog's running and finished numbers.
-    int m_nState = 0;
+    // StateBuilt at start, then the derived dialog's StateRunning and StateFinished.
+    int m_nState = StateBuilt;
     KvPushButton* m_pActionButton = nullptr;
     KvDefaultLabel* m_pAttentionCaption = nullptr;
     KvDefaultLabel* m_pAttentionText = nullptr;

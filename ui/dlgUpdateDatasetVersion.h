@@ -28,16 +28,31 @@ class QScrollArea;
 // archives and the result log. It also holds the overwrite acknowledgement (without it nothing is
 // downloaded), the backup option and the new-version e-mail notification with its address.
 //
-// States (m_nState): 0 built, 1 a version is offered, 2 nothing offered (or no connection),
-// 4 downloading, 5 downloaded, 6 an archive failed, 7 install started, 8 installed, 10 installing,
-// 14 notification sent, 15 notification answered. Every close through the dialog's buttons stops
-// the download, the unpacking and the copy.
+// Its states are EDatasetUpdateState. Every close through the dialog's buttons stops the download,
+// the unpacking and the copy.
 class dlgUpdateDatasetVersion : public DlgBase, public CStatusRows
 {
     Q_OBJECT
     Q_DISABLE_COPY(dlgUpdateDatasetVersion)
 
 public:
+    // The dialog's states (m_nState), with the numbers they have always had.
+    enum EDatasetUpdateState
+    {
+        StateBuilt = 0,
+        StateOffered = 1,        // a version is offered
+        StateNothingOffered = 2, // nothing offered, or no connection
+        StateDownloading = 4,
+        StateDownloaded = 5,
+        StateDownloadFailed = 6, // an archive failed
+        StateInstallStarted = 7,
+        StateInstalled = 8,
+        StateInstalling = 10,
+        StateNotifySent = 14,
+        StateNotifyAnswered = 15,
+    };
+    Q_ENUM(EDatasetUpdateState)
+
     explicit dlgUpdateDatasetVersion(QWidget* parent = nullptr);
     ~dlgUpdateDatasetVersion() override;
 
@@ -61,7 +76,8 @@ public:
     // The data set whose archive is being downloaded (for the failure text).
     QString m_strCurrentDataset;
     CDSVersion* m_pDSVersion = nullptr;
-    int m_nState = 0;
+    // One of EDatasetUpdateState.
+    int m_nState = StateBuilt;
     KvDefaultLabel* m_pDetailsCaption = nullptr;
     KvPushButton* m_pDownloadButton = nullptr;
     KvPushButton* m_pInstallButton = nullptr;

@@ -55,18 +55,6 @@ inline bool runTool(const QString& program, const QStringList& arguments, const 
            process.exitCode() == 0;
 }
 
-// Lets every event already posted run (a zero timer fires after them).
-inline void flushEvents()
-{
-    for (int i = 0; i < 3; ++i) {
-        QTimer timer;
-        timer.setSingleShot(true);
-        QSignalSpy spy(&timer, &QTimer::timeout);
-        timer.start(0);
-        spy.wait(5000);
-    }
-}
-
 // The rows of a flow that runs over the update list or for one product chosen from its row.
 inline void addRunModeRows()
 {

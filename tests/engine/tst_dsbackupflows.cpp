@@ -12,6 +12,7 @@
 #include "model/CInstallGroup.h"
 #include "model/CProduct.h"
 #include "tests/engine/DSFlowFixture.h"
+#include "tests/support/EventSupport.h"
 
 using namespace dsflow;
 using fixture::kBackup;
@@ -434,7 +435,7 @@ void TestDSBackupFlows::stopWhileRunning()
         ds.RemoveBackup(&fx.products());
     QTRY_VERIFY_WITH_TIMEOUT(announced.count() >= 1, 20000);
     QVERIFY(fx.workersIdle());
-    flushEvents();
+    testsupport::DeliverPostedEvents();
 
     // No line for the product in progress, no further product (B keeps its backup), the states
     // settled.
