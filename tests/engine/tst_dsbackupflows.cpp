@@ -34,6 +34,11 @@ enum class Flow
     Reset,
     RemoveBackup
 };
+} // namespace
+
+Q_DECLARE_METATYPE(Flow)
+
+namespace {
 
 QString flowName(Flow flow)
 {
@@ -88,9 +93,14 @@ template <typename AddRow> void addFlowRows(const QStringList& names, AddRow add
             addRow(flow, qPrintable(flowName(flow) + ", " + name));
     }
 }
-} // namespace
 
-Q_DECLARE_METATYPE(Flow)
+// The column "flow" with one row per flow for the case `name`.
+void addFlowColumn(const QString& name)
+{
+    QTest::addColumn<Flow>("flow");
+    addFlowRows({name}, [](Flow flow, const char* row) { QTest::newRow(row) << flow; });
+}
+} // namespace
 
 // Reset and remove backup on products installed by the real engine, side by side: the same
 // selection, checks, group handling and stop, with each flow's own signals, lines and file work.
@@ -247,9 +257,7 @@ void TestDSBackupFlows::nothingToDo()
 
 void TestDSBackupFlows::noBackupCycleFileInGroup_data()
 {
-    QTest::addColumn<Flow>("flow");
-    addFlowRows({"two products of one group"},
-                [](Flow flow, const char* row) { QTest::newRow(row) << flow; });
+    addFlowColumn("two products of one group");
 }
 
 void TestDSBackupFlows::noBackupCycleFileInGroup()
@@ -359,8 +367,7 @@ void TestDSBackupFlows::changedBackupFolders()
 
 void TestDSBackupFlows::twoProductsOfOneGroup_data()
 {
-    QTest::addColumn<Flow>("flow");
-    addFlowRows({"both ticked"}, [](Flow flow, const char* row) { QTest::newRow(row) << flow; });
+    addFlowColumn("both ticked");
 }
 
 void TestDSBackupFlows::twoProductsOfOneGroup()
@@ -393,9 +400,7 @@ void TestDSBackupFlows::twoProductsOfOneGroup()
 
 void TestDSBackupFlows::stopWhileRunning_data()
 {
-    QTest::addColumn<Flow>("flow");
-    addFlowRows({"stopped at the first product"},
-                [](Flow flow, const char* row) { QTest::newRow(row) << flow; });
+    addFlowColumn("stopped at the first product");
 }
 
 void TestDSBackupFlows::stopWhileRunning()
