@@ -260,11 +260,6 @@ public:
     QProcess* m_pUnzipBackProcess = nullptr;
     // Size of the unpacked data set being installed.
     qint64 m_nBytesToWrite = -1;
-    // The flows' skeletons over the product list (or the selected product) and the data sets.
-    CProductRun m_InstallRun;
-    CProductRun m_ResetRun;
-    CProductRun m_RemoveBackupRun;
-    CFlowLoop m_DownloadLoop;
 
 signals:
     void SignalDownloadError();
@@ -376,4 +371,11 @@ private:
     void SetDatasetDownloadError(const QString& dataset);
     // The version list text: Latin-1 up to the first NUL, split at LF.
     static QStringList ListLines(const QByteArray& text);
+
+    // The flows' skeletons over the product list (or the selected product) and the data sets, each
+    // on its index member above.
+    CProductRun m_InstallRun;
+    CProductRun m_ResetRun;
+    CProductRun m_RemoveBackupRun;
+    CFlowLoop m_DownloadLoop;
 };
