@@ -3,7 +3,7 @@
 #include "app/ProgramLoop.h"
 #include "cli/CCommandLine.h"
 #include "cli/CInstanceLock.h"
-#include "core/Application.h"
+#include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "core/CMyLog.h"
 #include "core/KvAtom.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     std::unique_ptr<CInstanceLock> lock;
     return RunProgramLoop(argc, argv, [&lock]() -> QWidget* {
         if (!lock) {
-            lock = std::make_unique<CInstanceLock>(Application::st_strAppPath);
+            lock = std::make_unique<CInstanceLock>(CFolderLayout::DataFolder());
             if (!lock->Acquire()) {
                 CMessageBox::Critical(nullptr, KvAtom::translate("Error"), lock->FailureText());
                 return nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the benchmark programs share: the resident-size probe and the result line of the download
-// cases, the median of timed rounds, and the pieces of the catalogues and properties files they
+// cases, the median of timed rounds, the temporary program folder, the plain reader pass that the
+// file-reading cases are measured against, and the pieces of the catalogues and properties files they
 // generate.
 
 #include <QByteArray>
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -67,6 +70,41 @@ inline void PrintDownloadResult(long long bytes, long long ms, const RssProbe& r
 inline void UseProgramFolder(const char* argument)
 {
     Application::st_strAppPath = QDir(QString::fromLocal8Bit(argument)).absolutePath();
+}
+
+// Renders on Qt's offscreen platform unless the caller named one.
+inline void UseOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Points the program at the folder "program" inside `dir`; false (after a line on standard error)
+// when there is no temporary folder.
+inline bool UseTemporaryProgramFolder(const QTemporaryDir& dir)
+{
+    if (!dir.isValid()) {
+        fprintf(stderr, "no temporary folder: %s\n", qPrintable(dir.errorString()));
+        return false;
+    }
+    Application::st_strAppPath = dir.path() + "/program";
+    return true;
+}
+
+// The baseline of the file-reading cases: reading the XML file at `path` with one token pass, nothing
+// kept. The number of elements, or -1 when it cannot be read.
+inline qint64 PlainReaderPass(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    QXmlStreamReader reader(&file);
+    qint64 elements = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    }
+    return reader.hasError() ? -1 : elements;
 }
 
 // The middle value of `values` (the upper one of the two middles for an even count); 0 for none.

@@ -68,21 +68,6 @@ QByteArray generateCatalogue()
     return bytes;
 }
 
-// The baseline: reading the file and one token pass, nothing kept.
-qint64 plainReaderPass(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    QXmlStreamReader reader(&file);
-    qint64 elements = 0;
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            ++elements;
-    }
-    return reader.hasError() ? -1 : elements;
-}
-
 // Read, resolve and group as the program does from start until the main window is shown.
 int readResolveGroup(const QString& sims, bool bLog)
 {
@@ -116,18 +101,14 @@ double medianMs(int repetitions, const std::function<void()>& run)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     CMessageBox::SetRecording(true);
 
     QTemporaryDir dir;
-    if (!dir.isValid()) {
-        fprintf(stderr, "no temporary folder: %s\n", qPrintable(dir.errorString()));
+    if (!bench::UseTemporaryProgramFolder(dir))
         return 1;
-    }
-    Application::st_strAppPath = dir.path() + "/program";
     const QString catalogue = Application::st_strAppPath + "/bin/base_ini.xml";
     const QString sims = dir.path() + "/Sims";
     QDir().mkpath(Application::st_strAppPath + "/bin");
@@ -143,7 +124,7 @@ int main(int argc, char** argv)
 
     int groups = 0;
     qint64 elements = 0;
-    const double baseline = medianMs(repetitions, [&] { elements = plainReaderPass(catalogue); });
+    const double baseline = medianMs(repetitions, [&] { elements = bench::PlainReaderPass(catalogue); });
     const double quiet = medianMs(repetitions, [&] { groups = readResolveGroup(sims, false); });
     const double logged = medianMs(repetitions, [&] {
         QDir(Application::st_strAppPath + "/log").removeRecursively();

@@ -75,21 +75,6 @@ QByteArray generateProperties(int products)
     return bytes;
 }
 
-// The baseline: reading the file and one token pass, nothing kept.
-qint64 plainReaderPass(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    QXmlStreamReader reader(&file);
-    qint64 elements = 0;
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            ++elements;
-    }
-    return reader.hasError() ? -1 : elements;
-}
-
 // One read of the properties file onto a freshly read catalogue; the time of the properties read
 // alone, or -1 when a file could not be read. `selected` receives the products selected afterwards.
 double timedPropertiesRead(int* selected)
@@ -108,19 +93,15 @@ double timedPropertiesRead(int* selected)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const int products = argc > 2 ? std::max(1, atoi(argv[2])) : 100000;
     CMessageBox::SetRecording(true);
 
     QTemporaryDir dir;
-    if (!dir.isValid()) {
-        fprintf(stderr, "no temporary folder: %s\n", qPrintable(dir.errorString()));
+    if (!bench::UseTemporaryProgramFolder(dir))
         return 1;
-    }
-    Application::st_strAppPath = dir.path() + "/program";
     const QString properties = Application::st_strAppPath + "/bin/prop_ini.xml";
     const QByteArray propertiesBytes = generateProperties(products);
     if (!bench::WriteFile(Application::st_strAppPath + "/bin/base_ini.xml", generateCatalogue(products)) ||
@@ -136,7 +117,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < repetitions; ++r) {
         QElapsedTimer timer;
         timer.start();
-        elements = plainReaderPass(properties);
+        elements = bench::PlainReaderPass(properties);
         baseline.push_back(timer.nsecsElapsed() / 1e6);
         reads.push_back(timedPropertiesRead(&selected));
     }

@@ -15,6 +15,7 @@
 #include "cli/CListCommand.h"
 #include "cli/CUpdateCommand.h"
 #include "core/Application.h"
+#include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "core/CMyLog.h"
 #include "core/CProgramInfo.h"
@@ -265,7 +266,7 @@ int CCommandLine::Execute(const CCliOptions& options)
     if (options.IsReadOnly()) {
         CMyLog::SetSuspended(true);
     } else {
-        lock = std::make_unique<CInstanceLock>(Application::st_strAppPath);
+        lock = std::make_unique<CInstanceLock>(CFolderLayout::DataFolder());
         if (!lock->Acquire()) {
             CCliOutput::Err(lock->FailureText());
             return CliExitCodes::kError;

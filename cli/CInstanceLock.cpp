@@ -1,10 +1,7 @@
 #include "cli/CInstanceLock.h"
 
+#include "core/CFolderLayout.h"
 #include "core/KvAtom.h"
-
-namespace {
-const QString kLockFileName = QStringLiteral("trevolan.lock");
-} // namespace
 
 CInstanceLock::CInstanceLock(const QString& programFolder)
     : m_strPath(LockFilePath(programFolder)), m_Lock(m_strPath)
@@ -15,7 +12,7 @@ CInstanceLock::CInstanceLock(const QString& programFolder)
 
 QString CInstanceLock::LockFilePath(const QString& programFolder)
 {
-    return programFolder + "/" + kLockFileName;
+    return programFolder + "/" + CFolderLayout::LockFileName();
 }
 
 bool CInstanceLock::Acquire()

@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "core/Application.h"
+#include "core/CFolderLayout.h"
 
 namespace {
 constexpr double kDefaultStallTimeoutSeconds = 30.0;
@@ -12,7 +12,7 @@ constexpr double kMaxStallTimeoutSeconds = 24 * 3600.0;
 
 QString CDeployConfig::FilePath()
 {
-    return Application::st_strAppPath + "/bin/deploy.ini";
+    return CFolderLayout::BinFile(QStringLiteral("deploy.ini"));
 }
 
 QString CDeployConfig::Value(const QString& key, const QString& defaultValue)

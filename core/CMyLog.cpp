@@ -8,14 +8,12 @@
 
 #include <cstdio>
 
-#include "core/Application.h"
+#include "core/CFolderLayout.h"
 #include "core/CProgramInfo.h"
 
 bool CMyLog::st_bSuspended = false;
 
 namespace {
-const QString kLogFolder = QStringLiteral("log");
-const QString kPreviousFolder = QStringLiteral("previous");
 const QString kLogFilePattern = QStringLiteral("*.txt");
 
 void printProblem(const char* what, const QString& path, const QString& error)
@@ -42,7 +40,7 @@ CMyLog::CMyLog(QObject* parent) : QObject(parent), m_strFileName("log.txt") {}
 
 QString CMyLog::LogFolder()
 {
-    return Application::st_strAppPath + "/" + kLogFolder;
+    return CFolderLayout::LogFolder();
 }
 
 QString CMyLog::CreateLogDirectory()
@@ -50,7 +48,7 @@ QString CMyLog::CreateLogDirectory()
     const QString path = LogFolder();
     QDir dir(path);
     if (!dir.exists())
-        QDir(Application::st_strAppPath).mkdir(kLogFolder);
+        QDir().mkdir(path);
     return path;
 }
 
@@ -92,8 +90,8 @@ void CMyLog::KeepPreviousLogs()
     const QStringList current = logs.entryList({kLogFilePattern}, QDir::Files);
     if (current.isEmpty())
         return;
-    QDir previous(logs.filePath(kPreviousFolder));
-    if (!previous.exists() && !logs.mkdir(kPreviousFolder))
+    QDir previous(CFolderLayout::PreviousLogFolder());
+    if (!previous.exists() && !QDir().mkdir(previous.path()))
         return;
     // One generation: what an earlier start kept goes now.
     const QStringList older = previous.entryList({kLogFilePattern}, QDir::Files);

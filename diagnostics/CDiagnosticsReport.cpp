@@ -9,6 +9,7 @@
 
 #include "core/Application.h"
 #include "core/CDeployConfig.h"
+#include "core/CFolderLayout.h"
 #include "core/CMyLog.h"
 #include "core/CProgramInfo.h"
 #include "core/CSecretMask.h"
@@ -19,7 +20,6 @@
 
 namespace {
 const QString kIndent = QStringLiteral("  ");
-const QString kPreviousFolder = QStringLiteral("previous");
 
 QString Heading(const QString& title)
 {
@@ -220,12 +220,13 @@ void CDiagnosticsReport::AddFreeSpace(QStringList& lines) const
 void CDiagnosticsReport::AddLogs(QStringList& lines) const
 {
     const QDir logs(CMyLog::LogFolder());
-    for (const QString& folder : {QString(), kPreviousFolder}) {
+    for (const QString& folder : {QString(), CFolderLayout::PreviousLogFolderName()}) {
         const QDir dir(folder.isEmpty() ? logs.path() : logs.filePath(folder));
         const QStringList files = dir.entryList({"*.txt"}, QDir::Files, QDir::Name);
         for (const QString& file : files) {
             const QString name = folder.isEmpty() ? file : folder + "/" + file;
-            lines << Heading("log/" + name + " (last " + QString::number(st_nLogEntries) + " entries)");
+            lines << Heading(CFolderLayout::LogFolderName() + "/" + name + " (last " +
+                             QString::number(st_nLogEntries) + " entries)");
             lines << CMyLog::LastEntries(dir.filePath(file), st_nLogEntries);
         }
     }

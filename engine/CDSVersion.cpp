@@ -4,19 +4,28 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/Application.h"
+#include "core/CFolderLayout.h"
 
 namespace {
-const QString kDownloadFolder = QStringLiteral("downloads");
-const QString kDatasetFolder = QStringLiteral("TrevolanCycle");
-const QString kStagingFolder = QStringLiteral("staging");
 const int kMaxVersionLength = 32;
 const int kCycleDigits = 4;
 const QString kRevisionKey = QStringLiteral("Revision");
 const QString kDefaultRevision = QStringLiteral("1");
 } // namespace
 
-CDSVersion::CDSVersion(QObject* parent) : QObject(parent)
+CDSVersion::CDSVersion(QObject* parent)
+    : QObject(parent), m_InstallRun(m_nInstallIndex, m_pProductList, m_pSelProduct, InstallRunPolicy()),
+      m_ResetRun(m_nResetIndex, m_pProductList, m_pSelProduct,
+                 BackupRunPolicy(m_FileResetThread, ProdStateResetRun, "#Product-Reset <", "#Product-Reset <",
+                                 &CDSVersion::SignalResetProduct, &CDSVersion::SignalResetReady)),
+      m_RemoveBackupRun(m_nRemoveBackupIndex, m_pProductList, m_pSelProduct,
+                        BackupRunPolicy(m_FileRemoveBackupThread, ProdStateRemoveBackupRun,
+                                        "#Product-Remove-Backup <", "#Product-RemoveBackup <",
+                                        &CDSVersion::SignalRemoveBackupProduct,
+                                        &CDSVersion::SignalRemoveBackupReady)),
+      m_DownloadLoop(
+          m_nDownloadIndex, [this] { return m_pProductList ? m_DatasetList.size() : -1; },
+          [this](int index) { return DownloadStep(index); }, [this] { FinishDownloadRun(); })
 {
     m_Log.m_strFileName = "log_dsupdate.txt";
     m_Log.WriteString("Init", true);
@@ -65,11 +74,11 @@ void CDSVersion::Init(const QString& version)
 
 void CDSVersion::InitDownloadDirectory()
 {
-    m_strDownloadDir = Application::st_strAppPath + "/" + kDownloadFolder;
+    m_strDownloadDir = CFolderLayout::DownloadFolder();
     QDir().mkdir(m_strDownloadDir);
-    m_strDatasetDir = m_strDownloadDir + "/" + kDatasetFolder;
+    m_strDatasetDir = CFolderLayout::DatasetStoreFolder();
     QDir().mkdir(m_strDatasetDir);
-    m_Staging.SetFolders(m_strDownloadDir + "/" + kStagingFolder, m_strDatasetDir);
+    m_Staging.SetFolders(CFolderLayout::StagingFolder(), m_strDatasetDir);
 }
 
 QStringList CDSVersion::ListLines(const QByteArray& text)

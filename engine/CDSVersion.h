@@ -11,6 +11,8 @@
 #include "core/CMyLog.h"
 #include "core/KvAtom.h"
 #include "engine/CDatasetStaging.h"
+#include "engine/CFlowLoop.h"
+#include "engine/CProductRun.h"
 #include "engine/FileCopyThread.h"
 #include "engine/FileRemoveBackupThread.h"
 #include "engine/FileResetThread.h"
@@ -24,23 +26,25 @@ class CProductList;
 // that version's archives into the local store, unpacks and installs them into the products (with
 // backups), restores and removes backups, packs the store into an archive and sends the new-version
 // e-mail notification. Every flow is a chain of asynchronous steps on the GUI thread; each step
-// starts one transfer, process or worker and the next one runs from its finished signal.
+// starts one transfer, process or worker and the next one runs from its finished signal. The product
+// flows (install, reset, remove backup) share one skeleton, CProductRun, each with a small policy;
+// the download run walks its data sets with the same loop, CFlowLoop.
 //
 // Folders under the program folder: "downloads" (the server's version list as last fetched),
 // "downloads/TrevolanCycle" (the local store: one archive per data set of one version and that
 // version's list) and "downloads/temp" (one unpacked archive while it is installed).
 //
 // The flows live in one source file each: CDSVersion.cpp (versions, result log),
-// CDSVersionDownload.cpp, CDSVersionInstall.cpp, CDSVersionReset.cpp, CDSVersionRemoveBackup.cpp,
-// CDSVersionBackupArchive.cpp and CDSVersionNotify.cpp.
+// CDSVersionDownload.cpp, CDSVersionInstall.cpp, CDSVersionBackupFlows.cpp (reset and remove
+// backup), CDSVersionBackupArchive.cpp and CDSVersionNotify.cpp.
 class CDSVersion : public QObject, public KvAtom
 {
     Q_OBJECT
     Q_DISABLE_COPY(CDSVersion)
 
 public:
-    // Members at their initial values; starts a new "log_dsupdate.txt" with "Init" and connects the
-    // download manager and the three workers to the engine's slots.
+    // Members at their initial values; starts a new "log_dsupdate.txt" with "Init", connects the
+    // download manager and the three workers to the engine's slots and sets up the flows' skeletons.
     explicit CDSVersion(QObject* parent = nullptr);
     ~CDSVersion() override;
 
@@ -239,7 +243,7 @@ public:
     bool m_bOverwriteAccept = false;
     bool m_bCreateBackupFiles = true;
     bool m_bEmailNotification = true;
-    // Positions of the flows.
+    // Positions of the flows, each kept by its skeleton below.
     int m_nInstallIndex = -1;
     int m_nDownloadIndex = -1;
     int m_nResetIndex = -1;
@@ -297,9 +301,28 @@ public slots:
     void unzipBackProcessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus);
 
 private:
+    // What the end of a reset or backup removal writes: its log entry, the failure and success texts
+    // (translated), whether the success line names the cycle now installed, and the files to name in
+    // the log when the run failed (none for the backup removal).
+    struct BackupRunEnd
+    {
+        QString strFinishedLog;
+        QString strFailed;
+        QString strSucceeded;
+        bool bNameCycle;
+        const QStringList* pUnmovedFiles;
+    };
+
+    // download run (CDSVersionDownload.cpp)
+    // The run's step at data set `index`: announces and requests it; false when it could not.
+    bool DownloadStep(int index);
+    // The end of the run: the store takes what arrived, then the ready or the error signal.
+    void FinishDownloadRun();
+
     // install flow (CDSVersionInstall.cpp)
-    // The product the install flow is at: m_pSelProduct, else the one at m_nInstallIndex (or none).
-    CProduct* CurrentInstallProduct() const;
+    // The install flow's policy: an unticked product of the list is "not installed", a ticked one
+    // "install run"; its step unpacks the product's archive, whose end goes on to the copy worker.
+    CProductRun::Policy InstallRunPolicy();
     // Marks the product failed with the install-failed line, which ends in " - " + `detail` when one
     // is given; `logText` goes to the log when given.
     void FailInstall(CProduct* product, const QString& logText, const QString& detail = QString());
@@ -323,16 +346,19 @@ private:
     // The end of a product's successful copy: states, remove-file list and the success lines.
     void FinishInstalledProduct(CProduct* product);
 
-    // reset and remove-backup flows (CDSVersionReset.cpp)
-    // Clears the handled marks of every product and puts the ticked ones into `eRunState`.
-    void PrepareBackupRun(ETVLProductInstallState eRunState);
+    // reset and remove-backup flows (CDSVersionBackupFlows.cpp)
+    // The policy both share: every ticked product shows `eRunState` from the start, the product is
+    // checked by CheckBackupWork, announced by `announce`, logged with `listLog` (over the update
+    // list) or `singleLog` (the selected product) and handed to `worker`; `ready` ends the flow.
+    CProductRun::Policy BackupRunPolicy(CBackupFolderThread& worker, ETVLProductInstallState eRunState,
+                                        const QString& listLog, const QString& singleLog,
+                                        void (CDSVersion::*announce)(QString), void (CDSVersion::*ready)());
     // Checks a product before its reset or backup removal; false (with its states and result lines
     // written) when there is nothing to do. `bListMode`: the run over the update list.
     bool CheckBackupWork(CProduct* product, bool bListMode);
-    // Sets the state of the product's install group (or of the product alone without one).
-    void SetGroupState(CProduct* product, ETVLProductInstallState eState);
-    // The names of the product's install group members (the product alone without a group).
-    static QStringList GroupMemberNames(const CProduct* product);
+    // The end of the worker's run for the product `run` is at: its outcome as result lines, then the
+    // next product; after a stop only the states are settled.
+    void FinishBackupProduct(CProductRun& run, CBackupFolderThread& worker, const BackupRunEnd& end);
 
     // Sets the credential and an empty body on the download manager and requests `url` into a file;
     // `bResume` continues a part of it left in `directory`.
@@ -345,4 +371,11 @@ private:
     void SetDatasetDownloadError(const QString& dataset);
     // The version list text: Latin-1 up to the first NUL, split at LF.
     static QStringList ListLines(const QByteArray& text);
+
+    // The flows' skeletons over the product list (or the selected product) and the data sets, each
+    // on its index member above.
+    CProductRun m_InstallRun;
+    CProductRun m_ResetRun;
+    CProductRun m_RemoveBackupRun;
+    CFlowLoop m_DownloadLoop;
 };

@@ -12,11 +12,10 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include "core/CFolderLayout.h"
 #include "engine/CFileMove.h"
 
 namespace {
-const QString kStoreFolder = QStringLiteral("TrevolanCycle");
-const QString kLoadFolder = QStringLiteral("backup_load");
 const QString kZipProgram = QStringLiteral("zip");
 const QString kUnzipProgram = QStringLiteral("unzip");
 const char* const kArchiveProperty = "trevolanArchive";
@@ -67,7 +66,7 @@ QProcess* NewToolProcess(QObject* parent)
 bool MoveLoadedStore(const QString& loadedStore, const QString& store, CMyLog& log)
 {
     if (!CFileMove::IsRealDir(loadedStore)) {
-        log.WriteString("!!ERROR the archive holds no " + kStoreFolder + " folder");
+        log.WriteString("!!ERROR the archive holds no " + CFolderLayout::DatasetStoreName() + " folder");
         return false;
     }
     bool ok = true;
@@ -142,7 +141,7 @@ bool CDSVersion::StartZipBackup(const QString& archive)
 
     // The store is packed relative to the download folder, so every entry begins with "TrevolanCycle/".
     // Links in the store are packed as links, never followed out of it.
-    const QStringList arguments = {"-r", "-y", "-q", archive, kStoreFolder};
+    const QStringList arguments = {"-r", "-y", "-q", archive, CFolderLayout::DatasetStoreName()};
     process->setWorkingDirectory(m_strDownloadDir);
     m_Log.WriteString("-- " + kZipProgram + " " + arguments.join(' ') + " (in " + m_strDownloadDir + ")");
     process->start(kZipProgram, arguments, QIODevice::ReadWrite);
@@ -163,7 +162,7 @@ bool CDSVersion::LoadZipBackup(const QString& archive)
     DiscardProcess(m_pUnzipBackProcess, this);
     if (m_strDownloadDir.isEmpty())
         InitDownloadDirectory();
-    const QString staging = m_strDownloadDir + "/" + kLoadFolder;
+    const QString staging = CFolderLayout::BackupLoadFolder();
     CFileMove::RemoveFolder(staging);
     QDir().mkpath(staging);
 
@@ -233,9 +232,9 @@ void CDSVersion::unzipBackProcessFinishedSlot(int exitCode, QProcess::ExitStatus
         m_Log.WriteString("!!ERROR unzip: " + ToolErrors(m_pUnzipBackProcess));
     DiscardProcess(m_pUnzipBackProcess, this);
 
-    const QString staging = m_strDownloadDir + "/" + kLoadFolder;
+    const QString staging = CFolderLayout::BackupLoadFolder();
     if (ok)
-        ok = MoveLoadedStore(staging + "/" + kStoreFolder, m_strDatasetDir, m_Log);
+        ok = MoveLoadedStore(staging + "/" + CFolderLayout::DatasetStoreName(), m_strDatasetDir, m_Log);
     CFileMove::RemoveFolder(staging);
     if (ok)
         InitLocalVersion();

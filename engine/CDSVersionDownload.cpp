@@ -144,7 +144,7 @@ void CDSVersion::DownloadNewDSVersion()
             m_DatasetList.append(m_pSelProduct->m_strDataset);
     }
 
-    m_nDownloadIndex = -1;
+    m_DownloadLoop.Rewind();
 
     // Without an offered version nothing is downloaded: the store the user has stays as it is.
     if (NewDSVersionAvailable()) {
@@ -204,29 +204,29 @@ bool CDSVersion::StoreLacksNeededArchive()
 
 void CDSVersion::DownloadNextDataset()
 {
-    // Data sets that cannot be requested are skipped in a loop, not by recursion.
-    while (true) {
-        ++m_nDownloadIndex;
-        m_strZipFileName.clear();
-        if (!m_pProductList)
-            return;
-        if (m_nDownloadIndex >= m_DatasetList.size()) {
-            if (!m_Staging.HasArrivals() && !m_DatasetList.isEmpty())
-                m_Log.WriteString("#Nothing arrived whole, the store is kept");
-            CommitDownloadRun();
-            m_Log.WriteString("SignalDownloadDataSetReady");
-            if (CheckDownloadError())
-                emit SignalDownloadDataSetError();
-            else
-                emit SignalDownloadDataSetReady();
-            return;
-        }
-        const QString dataset = m_DatasetList.at(m_nDownloadIndex);
-        emit SignalDownloadDataset(dataset);
-        m_Log.WriteString("#DownloadDataset: " + dataset);
-        if (DownloadDataset(dataset))
-            return;
-    }
+    // A data set that cannot be requested clears the name again, so each step starts without one.
+    m_strZipFileName.clear();
+    m_DownloadLoop.Next();
+}
+
+bool CDSVersion::DownloadStep(int index)
+{
+    const QString dataset = m_DatasetList.at(index);
+    emit SignalDownloadDataset(dataset);
+    m_Log.WriteString("#DownloadDataset: " + dataset);
+    return DownloadDataset(dataset);
+}
+
+void CDSVersion::FinishDownloadRun()
+{
+    if (!m_Staging.HasArrivals() && !m_DatasetList.isEmpty())
+        m_Log.WriteString("#Nothing arrived whole, the store is kept");
+    CommitDownloadRun();
+    m_Log.WriteString("SignalDownloadDataSetReady");
+    if (CheckDownloadError())
+        emit SignalDownloadDataSetError();
+    else
+        emit SignalDownloadDataSetReady();
 }
 
 bool CDSVersion::DownloadDataset(const QString& name)
@@ -294,8 +294,7 @@ bool CDSVersion::CheckDownloadError()
 
 void CDSVersion::StopDownload()
 {
-    if (m_pProductList)
-        m_nDownloadIndex = m_DatasetList.size();
+    m_DownloadLoop.StopAtEnd();
     m_Log.WriteString("StopDownload");
     emit SignalStopDownload();
     // What arrived whole before the stop goes into the store.

@@ -9,8 +9,8 @@
 
 #include <cerrno>
 
-#include "core/Application.h"
 #include "core/CDeployConfig.h"
+#include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "engine/CDiskSpace.h"
 #include "engine/CFileMove.h"
@@ -20,8 +20,6 @@
 #include "model/CProductList.h"
 
 namespace {
-const QString kDownloadFolder = QStringLiteral("downloads");
-const QString kTempFolder = QStringLiteral("temp");
 const QString kUnzipProgram = QStringLiteral("unzip");
 // unzip's zipinfo mode, printing only the totals: the unpacked size, read before unpacking.
 const QString kUnzipTotalsOption = QStringLiteral("-Zt");
@@ -49,58 +47,36 @@ bool CDSVersion::InstallProducts()
     m_Log.WriteString("#InstallProducts");
     if (!m_pProductList)
         return false;
-
-    if (!m_pSelProduct) {
-        // A mark left by an earlier run would skip a product that this run has not handled.
-        for (int i = 0; i < m_pProductList->GetSize(); ++i) {
-            if (CProduct* product = m_pProductList->GetByIndex(i))
-                product->m_bResetOrUpdate = false;
-        }
-        m_nInstallIndex = -1;
-        UnzipNextProduct();
-        return true;
-    }
-
-    CProduct* product = m_pSelProduct;
-    m_nInstallIndex = m_pProductList->GetSize();
-    SetGroupState(product, ProdStateInstallRun);
-    emit SignalUnzippProduct(product->m_strName);
-    m_Log.WriteString("#Product-Update <" + product->m_strName + ">");
-    QString error;
-    if (!UnzippDataset(product, error)) {
-        FailInstall(product, QString());
-        UnzipNextProduct();
-    }
+    m_InstallRun.Start();
     return true;
 }
 
 void CDSVersion::UnzipNextProduct()
 {
-    for (;;) {
-        ++m_nInstallIndex;
-        if (!m_pProductList)
-            return;
-        if (m_nInstallIndex >= m_pProductList->GetSize()) {
-            emit SignalInstallReady();
-            return;
-        }
-        CProduct* product = m_pProductList->GetByIndex(m_nInstallIndex);
-        // A product handled through another member of its group keeps the state the group gave it.
-        if (!product || product->m_bResetOrUpdate)
-            continue;
-        if (!product->m_bUpdate) {
-            product->SetInstallState(ProdStateNotInstalled);
-            emit SignalUnzippProduct(product->m_strName);
-            continue;
-        }
-        product->SetInstallState(ProdStateInstallRun);
-        emit SignalUnzippProduct(product->m_strName);
+    m_InstallRun.Next();
+}
+
+CProductRun::Policy CDSVersion::InstallRunPolicy()
+{
+    CProductRun::Policy policy;
+    policy.eRunState = ProdStateInstallRun;
+    policy.check = [](CProduct* product, bool bListMode) {
+        if (!bListMode)
+            return true;
+        product->SetInstallState(product->m_bUpdate ? ProdStateInstallRun : ProdStateNotInstalled);
+        return product->m_bUpdate;
+    };
+    policy.announce = [this](CProduct* product) { emit SignalUnzippProduct(product->m_strName); };
+    policy.begin = [this](CProduct* product, bool) {
         m_Log.WriteString("#Product-Update <" + product->m_strName + ">");
         QString error;
         if (UnzippDataset(product, error))
-            return; // the unzip process's end continues the flow
+            return true; // the unzip process's end continues the flow
         FailInstall(product, QString());
-    }
+        return false;
+    };
+    policy.ready = [this] { emit SignalInstallReady(); };
+    return policy;
 }
 
 bool CDSVersion::UnzippDataset(CProduct* product, QString& error)
@@ -133,10 +109,10 @@ bool CDSVersion::UnzippDataset(CProduct* product, QString& error)
 void CDSVersion::CreateTempInstallDirectory()
 {
     m_strTempDir.clear();
-    const QString downloads = Application::st_strAppPath + "/" + kDownloadFolder;
+    const QString downloads = CFolderLayout::DownloadFolder();
     if (!QDir(downloads).exists())
         QDir().mkdir(downloads);
-    m_strTempDir = downloads + "/" + kTempFolder;
+    m_strTempDir = CFolderLayout::TempFolder();
     if (!removeDir(m_strTempDir))
         m_Log.WriteString("!!WARNING temporary folder not deleted completely: " + m_strTempDir);
     QDir().mkdir(m_strTempDir);
@@ -145,7 +121,7 @@ void CDSVersion::CreateTempInstallDirectory()
 bool CDSVersion::StartUnzip(const QString& archive, const QString& targetDir, bool flag)
 {
     Q_UNUSED(flag)
-    CProduct* product = CurrentInstallProduct();
+    CProduct* product = m_InstallRun.Current();
     if (!product) {
         m_Log.WriteString(QString::asprintf("!!ERROR Zum Index %d gibt es kein Objekt!!", m_nInstallIndex));
         return false;
@@ -198,7 +174,7 @@ void CDSVersion::StartUnzipProcess(const QStringList& arguments, bool readOutput
 void CDSVersion::UnpackAfterSpaceCheck(const QString& archive, const QString& targetDir, int exitCode,
                                        QProcess::ExitStatus exitStatus)
 {
-    CProduct* product = CurrentInstallProduct();
+    CProduct* product = m_InstallRun.Current();
     if (!product)
         return;
     const bool read = exitStatus == QProcess::NormalExit && exitCode < kUnzipFirstErrorCode;
@@ -244,7 +220,7 @@ QStringList CDSVersion::InstallFolders(const CProduct* product) const
 void CDSVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus)
 {
     m_nBytesToWrite = -1;
-    CProduct* product = CurrentInstallProduct();
+    CProduct* product = m_InstallRun.Current();
     if (!product)
         return;
 
@@ -290,7 +266,7 @@ void CDSVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus
 
 void CDSVersion::FileCopyThreadFinishedSlot()
 {
-    CProduct* product = CurrentInstallProduct();
+    CProduct* product = m_InstallRun.Current();
     const bool stopped = m_FileCopyThread.m_bTerminated;
     if (product) {
         if (stopped) {
@@ -329,14 +305,13 @@ void CDSVersion::StopInstall()
         const bool running = m_pUnzipProcess->state() != QProcess::NotRunning;
         DiscardUnzipProcess();
         if (running) {
-            if (CProduct* product = CurrentInstallProduct())
+            if (CProduct* product = m_InstallRun.Current())
                 FailInstall(product,
                             "!!Error UPDATE-RESULT == UNZIP FAILED " + product->m_strName + " (stopped)");
             removeDir(m_strTempDir);
         }
     }
-    if (m_pProductList)
-        m_nInstallIndex = m_pProductList->GetSize();
+    m_InstallRun.StopAtEnd();
     SetFinishedStateProducts();
 }
 
@@ -358,11 +333,11 @@ void CDSVersion::SetFinishedStateProducts()
         return;
 
     if (CProduct* product = m_pSelProduct) {
-        SetGroupState(product, product->m_eInstallState);
+        CProductRun::SetGroupState(product, product->m_eInstallState);
         if (product->m_eInstallState == ProdStateInstallOk)
             product->m_strCycle = m_strDigVersion;
         else if (product->m_eInstallState != ProdStateInstallError)
-            SetGroupState(product, ProdStateWarning);
+            CProductRun::SetGroupState(product, ProdStateWarning);
     } else {
         for (int i = 0; i < m_pProductList->GetSize(); ++i) {
             CProduct* product = m_pProductList->GetByIndex(i);
@@ -389,13 +364,6 @@ bool CDSVersion::removeDir(const QString& folder)
     return CFileMove::RemoveFolder(folder);
 }
 
-CProduct* CDSVersion::CurrentInstallProduct() const
-{
-    if (m_pSelProduct)
-        return m_pSelProduct;
-    return m_pProductList ? m_pProductList->GetByIndex(m_nInstallIndex) : nullptr;
-}
-
 void CDSVersion::FailInstall(CProduct* product, const QString& logText, const QString& detail)
 {
     product->SetInstallState(ProdStateInstallError);
@@ -419,7 +387,7 @@ void CDSVersion::UnzipFailedToStart(QProcess* process)
 {
     if (process != m_pUnzipProcess)
         return; // replaced or stopped meanwhile
-    CProduct* product = CurrentInstallProduct();
+    CProduct* product = m_InstallRun.Current();
     const QString reason = m_pUnzipProcess->errorString();
     DiscardUnzipProcess();
     removeDir(m_strTempDir);
@@ -447,7 +415,7 @@ void CDSVersion::FinishInstalledProduct(CProduct* product)
     product->RemoveFileList();
     if (CInstallGroup* group = product->m_pInstallGroup)
         group->SetResetOrUpdateTrue(product);
-    const QStringList names = GroupMemberNames(product);
+    const QStringList names = CProductRun::GroupMemberNames(product);
     for (const QString& name : names)
         WriteResult(translate("Install success") + " " + name, false);
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QVector>
 
+#include "core/CFolderLayout.h"
 #include "engine/CFileMove.h"
 #include "model/CDirListing.h"
 #include "model/CProduct.h"
@@ -54,5 +55,5 @@ bool CInstallMark::IsMarkName(const QString& name)
 
 QString CInstallMark::BackupFolderName(const CProduct& product)
 {
-    return "TVL_" + product.m_strDataset + "_back";
+    return CFolderLayout::BackupFolderName(product.m_strDataset);
 }

@@ -8,6 +8,7 @@
 
 #include <csignal>
 
+#include "core/CFolderLayout.h"
 #include "engine/CFileMove.h"
 #include "engine/CInstallMark.h"
 #include "model/CDirListing.h"
@@ -15,7 +16,7 @@
 
 namespace {
 const QString kFlightFactorA320 = QStringLiteral("FlightFactor A320");
-const QString kCycleFileName = QStringLiteral("cycle_info.txt");
+const QString kCycleFileName = CFolderLayout::CycleInfoFileName();
 const QString kVersionMarkerPrefix = QStringLiteral("_V_");
 
 // Fault injection for the interruption tests: the run is cut off right after this many moves, by

@@ -10,6 +10,7 @@
 #include <QXmlStreamWriter>
 
 #include "core/Application.h"
+#include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "model/CCategory.h"
 #include "model/CInstallGroupList.h"
@@ -20,11 +21,6 @@
 #include "ui/DlgRemoveBackup.h"
 #include "ui/DlgResetDataset.h"
 #include "ui/dlgUpdateDatasetVersion.h"
-
-QString CDataModel::st_UserAppData;
-QString CDataModel::st_UserDocuments;
-QString CDataModel::st_CurrentUserDocuments;
-QString CDataModel::st_ProgramFilesPath;
 
 namespace {
 const QString kBaseFile = QStringLiteral("base_ini.xml");
@@ -110,7 +106,7 @@ void CDataModel::RunUpdateTrevolan()
 
 QString CDataModel::BinFilePath(const QString& fileName)
 {
-    return Application::st_strAppPath + "/" + "bin" + "/" + fileName;
+    return CFolderLayout::BinFile(fileName);
 }
 
 bool CDataModel::InitBase()
@@ -125,7 +121,7 @@ bool CDataModel::InitProp()
 
 bool CDataModel::ReadFile(const QString& fileName, bool bBase)
 {
-    QFile file(BinFilePath(fileName));
+    QFile file(bBase ? BinFilePath(fileName) : CFolderLayout::SettingsFile(fileName));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (bBase)
             CMessageBox::Critical(nullptr, "Error! Init base", "Couldn't open bin/" + fileName);
@@ -146,11 +142,11 @@ bool CDataModel::ReadFile(const QString& fileName, bool bBase)
 QString CDataModel::KeepUnreadProperties(const QString& readError)
 {
     // What was read stays, but a save would write only that: the user's whole file is kept first.
-    const QString original = BinFilePath(kPropFile);
+    const QString original = CFolderLayout::SettingsFile(kPropFile);
     const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd_HHmmss");
-    QString copy = BinFilePath("prop_ini_" + stamp + ".xml");
+    QString copy = CFolderLayout::SettingsFile("prop_ini_" + stamp + ".xml");
     for (int n = 2; QFileInfo::exists(copy); ++n)
-        copy = BinFilePath("prop_ini_" + stamp + "_" + QString::number(n) + ".xml");
+        copy = CFolderLayout::SettingsFile("prop_ini_" + stamp + "_" + QString::number(n) + ".xml");
     if (!QFile::copy(original, copy)) {
         // Without a copy the file is never replaced: the changes of this run are not saved.
         m_bPropertiesUnsafe = true;
@@ -282,14 +278,6 @@ QWidget* CDataModel::GetMainWnd()
     return Application::mainWnd;
 }
 
-QString CDataModel::GetRegistryValue(const QString& hive, const QString& key, const QString& value)
-{
-    Q_UNUSED(hive)
-    Q_UNUSED(key)
-    Q_UNUSED(value)
-    return QString();
-}
-
 void CDataModel::InitProdUpdateListForUpdateOrReset(bool bLog)
 {
     m_Log.WriteString("InitProdUpdateListForUpdateOrReset");
@@ -344,7 +332,7 @@ void CDataModel::ShowEmptyUpdateListError(const char* secondLine)
 
 void CDataModel::RestoreTVLDefaultSettings()
 {
-    const QString path = BinFilePath(kPropFile);
+    const QString path = CFolderLayout::SettingsFile(kPropFile);
     if (QFile::exists(path))
         QFile::remove(path);
     m_bSaveOnExit = false;
@@ -362,7 +350,7 @@ bool CDataModel::Save()
     }
 
     // The new file replaces the previous one only once it is completely on disk.
-    QSaveFile file(BinFilePath(kPropFile));
+    QSaveFile file(CFolderLayout::SettingsFile(kPropFile));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         CMessageBox::Critical(nullptr, "CDataModel::Save()", "Couldn't open " + kPropFile);
         return false;

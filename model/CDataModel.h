@@ -9,6 +9,7 @@
 #include "model/CCategoryList.h"
 #include "model/CDatasetList.h"
 #include "model/CInstallGroupList.h"
+#include "model/CPathRoots.h"
 #include "model/CProductList.h"
 #include "selfupdate/CTVLVersion.h"
 
@@ -20,8 +21,9 @@ class QXmlStreamWriter;
 
 // The program's central model: the catalogue's categories, products and data sets, the user's
 // properties, the program-wide settings and the operations behind the toolbar, the product rows and
-// the settings dialog. The main window holds exactly one.
-class CDataModel : public QObject, public KvAtom
+// the settings dialog. The main window holds exactly one. The path roots (st_UserAppData …) and
+// GetRegistryValue come from CPathRoots.
+class CDataModel : public QObject, public KvAtom, public CPathRoots
 {
     Q_OBJECT
     Q_DISABLE_COPY(CDataModel)
@@ -58,8 +60,6 @@ public:
     int GetCategoryListSize() const;
     // The main window, parent of every dialog; null while none exists.
     static QWidget* GetMainWnd();
-    // The value of a registry entry; this platform has no registry, so always the empty string.
-    static QString GetRegistryValue(const QString& hive, const QString& key, const QString& value);
 
     // Rebuilds the install groups from every product's resolved install folders and spreads each
     // selected product's selection to its group; with bLog the groups are reported in the model log.
@@ -89,12 +89,6 @@ public:
 
     // The path of bin/<fileName> in the program folder.
     static QString BinFilePath(const QString& fileName);
-
-    // Well-known user folders that product paths may name; empty for the whole run on this platform.
-    static QString st_UserAppData;
-    static QString st_UserDocuments;
-    static QString st_CurrentUserDocuments;
-    static QString st_ProgramFilesPath;
 
     QString m_strVersion;
     CProductList m_ProductList;

@@ -25,6 +25,14 @@ void CInstallGroup::AddProduct(CProduct* product)
             m_InstallFolders << entry.m_strRealPath;
     }
     m_Products.append(product);
+    connect(product, &CProduct::SignalUpdateToGroup, this, &CInstallGroup::MemberUpdateSlot,
+            Qt::UniqueConnection);
+}
+
+void CInstallGroup::MemberUpdateSlot(CProduct* member)
+{
+    if (member->m_pInstallGroup == this)
+        SetUpdate(member);
 }
 
 void CInstallGroup::SetUpdate(CProduct* source)

@@ -23,7 +23,8 @@ public:
     // True when the product takes the group's data set and resolves to exactly the group's install
     // folders (same count, each non-empty and equal at its position).
     bool FindInstAndDataset(const CProduct* product) const;
-    // Appends the product; the first member gives the group its data set and install folders.
+    // Appends the product; the first member gives the group its data set and install folders. From
+    // then on the member's tick moves the group while the member's m_pInstallGroup names this group.
     void AddProduct(CProduct* product);
     // Passes the source's update selection on to every member that differs from it.
     void SetUpdate(CProduct* source);
@@ -45,6 +46,10 @@ public:
     QList<CProduct*> m_Products;
     QString m_strDataset;
     QStringList m_InstallFolders;
+
+private slots:
+    // A member's tick changed: passed on when the member (still) belongs to this group.
+    void MemberUpdateSlot(CProduct* member);
 
 private:
     bool m_bSpreading = false;

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/CFolderLayout.h"
 #include "core/KvAtom.h"
 #include "model/CCategory.h"
-#include "model/CDataModel.h"
-#include "model/CInstallGroup.h"
+#include "model/CPathRoots.h"
 #include "model/CSafeRemove.h"
 
 const qint64 CProduct::st_nCycleInfoReadLimit = 64 * 1024;
@@ -22,13 +22,13 @@ QString platformFolder(const QString& token, bool* isPlatform)
 {
     *isPlatform = true;
     if (token == QLatin1String("$UserAppData"))
-        return CDataModel::st_UserAppData;
+        return CPathRoots::st_UserAppData;
     if (token == QLatin1String("$UserDocuments"))
-        return CDataModel::st_UserDocuments;
+        return CPathRoots::st_UserDocuments;
     if (token == QLatin1String("$CurrentUserDocuments"))
-        return CDataModel::st_CurrentUserDocuments;
+        return CPathRoots::st_CurrentUserDocuments;
     if (token == QLatin1String("$ProgramFiles"))
-        return CDataModel::st_ProgramFilesPath;
+        return CPathRoots::st_ProgramFilesPath;
     *isPlatform = false;
     return QString();
 }
@@ -64,7 +64,7 @@ void CProduct::SetUpdate(bool bUpdate)
     m_bUpdate = bUpdate;
     emit SignalUpdateChange();
     if (m_pInstallGroup)
-        m_pInstallGroup->SetUpdate(this);
+        emit SignalUpdateToGroup(this);
 }
 
 void CProduct::SetInstallState(ETVLProductInstallState eState)
@@ -198,7 +198,7 @@ void CProduct::ResolveRegistryProductPath(const QStringList& segments)
 
 QString CProduct::RegistryValue(const QString& hive, const QString& key, const QString& valueName)
 {
-    return CDataModel::GetRegistryValue(hive, key, valueName);
+    return CPathRoots::GetRegistryValue(hive, key, valueName);
 }
 
 QString CProduct::TranslateNewProdPath() const
@@ -291,12 +291,13 @@ void CProduct::RemoveFileList()
 
 QString CProduct::GetCycleInfoFile() const
 {
-    return m_strRealCycleInfoPath + "/" + "cycle_info.txt";
+    return m_strRealCycleInfoPath + "/" + CFolderLayout::CycleInfoFileName();
 }
 
 QString CProduct::GetBackCycleInfoFile() const
 {
-    return m_strRealCycleInfoPath + "/" + "TVL_" + m_strDataset + "_back" + "/" + "cycle_info.txt";
+    return m_strRealCycleInfoPath + "/" + CFolderLayout::BackupFolderName(m_strDataset) + "/" +
+           CFolderLayout::CycleInfoFileName();
 }
 
 void CProduct::ReadCycleInfoFile(const QString& filePath, QString& cycle, QString& revision)
@@ -331,22 +332,21 @@ void CProduct::ReadCycleInfoFile(const QString& filePath, QString& cycle, QStrin
 
 QString CProduct::ReadCycleInfoVersion()
 {
-    QString cycle, revision;
-    if (!m_strRealCycleInfoPath.isEmpty() && QDir(m_strRealCycleInfoPath).exists())
-        ReadCycleInfoFile(GetCycleInfoFile(), cycle, revision);
-    m_strCycle = cycle;
-    m_strRevision = revision;
-    return m_strCycle;
+    return ReadCycleInfoInto(GetCycleInfoFile(), m_strCycle, m_strRevision);
 }
 
 QString CProduct::ReadBackCycleInfoVersion()
 {
-    QString cycle, revision;
+    return ReadCycleInfoInto(GetBackCycleInfoFile(), m_strBackCycle, m_strBackRevision);
+}
+
+QString CProduct::ReadCycleInfoInto(const QString& filePath, QString& cycle, QString& revision) const
+{
+    cycle.clear();
+    revision.clear();
     if (!m_strRealCycleInfoPath.isEmpty() && QDir(m_strRealCycleInfoPath).exists())
-        ReadCycleInfoFile(GetBackCycleInfoFile(), cycle, revision);
-    m_strBackCycle = cycle;
-    m_strBackRevision = revision;
-    return m_strBackCycle;
+        ReadCycleInfoFile(filePath, cycle, revision);
+    return cycle;
 }
 
 QString CProduct::GetCycleVersion()

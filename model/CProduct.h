@@ -118,8 +118,14 @@ public:
 signals:
     void SignalChangeInstallState(ETVLProductInstallState eState);
     void SignalUpdateChange();
+    // After SignalUpdateChange, while the product belongs to an install group: the group passes the
+    // tick on to its other members.
+    void SignalUpdateToGroup(CProduct* product);
 
 private:
+    // Reads the cycle file `filePath` into `cycle` and `revision` (both empty when the cycle info
+    // folder does not exist or the file is unreadable); returns the cycle.
+    QString ReadCycleInfoInto(const QString& filePath, QString& cycle, QString& revision) const;
     // The "$RegistryKey" product path: the folder named by a registry value.
     void ResolveRegistryProductPath(const QStringList& segments);
     // The registry value, through the data model (always empty on this platform).

@@ -1,9 +1,11 @@
 #include "platform/CCodeSignature.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "core/Application.h"
 #include "core/CDeployConfig.h"
@@ -11,12 +13,29 @@
 namespace {
 // A verification of a large bundle may take a while; a tool that hangs must not block for ever.
 constexpr int kToolTimeoutMs = 120 * 1000;
+// A check on a worker thread may be called off; it is looked for this often while a tool runs.
+constexpr int kStopPollMs = 100;
 constexpr qint64 kMaxOutputBytes = 64 * 1024;
 
 void setProblem(QString* pError, const QString& text)
 {
     if (pError)
         *pError = text;
+}
+
+// Waits until `process` has ended; false when it took longer than kToolTimeoutMs or the thread's
+// work was called off (QThread::requestInterruption) meanwhile.
+bool waitForEnd(QProcess& process)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() != QProcess::NotRunning) {
+        if (process.waitForFinished(kStopPollMs))
+            return true;
+        if (clock.elapsed() >= kToolTimeoutMs || QThread::currentThread()->isInterruptionRequested())
+            return false;
+    }
+    return true;
 }
 
 QString firstLine(const QByteArray& output)
@@ -46,7 +65,7 @@ CCodeSignature::ToolResult CCodeSignature::RunTool(const QString& program, const
         result.strProblem = "Could not start " + program;
         return result;
     }
-    if (!process.waitForFinished(kToolTimeoutMs)) {
+    if (!waitForEnd(process)) {
         process.kill();
         process.waitForFinished();
         result.strProblem = program + " did not finish";

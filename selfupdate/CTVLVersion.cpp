@@ -11,18 +11,15 @@
 
 #include <cstdio>
 
-#include "core/Application.h"
+#include "core/CFolderLayout.h"
 #include "core/CDeployConfig.h"
 #include "core/CMessageBox.h"
 #include "model/CProduct.h"
 #include "model/CSafeRemove.h"
 #include "platform/CArchiveUtility.h"
-#include "platform/CCodeSignature.h"
 #include "platform/CSystemOpener.h"
 
 namespace {
-const char* const kDownloadFolder = "downloads";
-const char* const kStagingFolder = "update";
 const char* const kServerFolder = "/downloads/trevolan/";
 const char* const kNamePrefix = "KV_TREVOLAN_V";
 const char* const kPlatformSuffix = "_MAC";
@@ -39,6 +36,9 @@ CTVLVersion::CTVLVersion(QObject* parent) : QObject(parent), m_strVersionFile("m
 {
     m_Log.m_strFileName = "log_tvlupdate.txt";
     m_Log.WriteString("Init", true);
+    // The check ends on its own thread; its end is handled on the engine's.
+    connect(&m_SignatureCheck, &CSignatureCheckThread::SignalFinished, this,
+            &CTVLVersion::SignatureCheckFinishedSlot, Qt::QueuedConnection);
 }
 
 CTVLVersion::~CTVLVersion()
@@ -57,12 +57,12 @@ void CTVLVersion::Init(const QString& version)
 
 void CTVLVersion::InitDownloadDirectory()
 {
-    const QString dir = Application::st_strAppPath + "/" + kDownloadFolder;
+    const QString dir = CFolderLayout::DownloadFolder();
     if (!QFileInfo(dir).isDir()) {
         if (!QDir().mkpath(dir))
             m_Log.WriteString("!!ERROR Cannot create " + dir);
     } else {
-        removeDir(dir + "/" + kStagingFolder);
+        removeDir(CFolderLayout::ProgramUpdateFolder());
         removeDir(dir + "/" + kUpdaterName + kBundleExtension);
         const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
         for (const QFileInfo& file : files) {
@@ -81,7 +81,7 @@ QString CTVLVersion::ServerFileUrl(const QString& fileName) const
 
 QString CTVLVersion::StagingDir() const
 {
-    return m_strDownloadDir + "/" + kStagingFolder;
+    return CFolderLayout::ProgramUpdateFolder();
 }
 
 void CTVLVersion::ClearNewVersion()
@@ -231,12 +231,12 @@ bool CTVLVersion::IsUsableVersionText(const QString& version)
 
 QString CTVLVersion::GetNewTVLVersionZipFilePath() const
 {
-    return Application::st_strAppPath + "/" + kDownloadFolder + "/" + m_strZipFileName;
+    return CFolderLayout::DownloadFolder() + "/" + m_strZipFileName;
 }
 
 QString CTVLVersion::GetNewTVLVersionInstFilePath() const
 {
-    return Application::st_strAppPath + "/" + kDownloadFolder + "/" + m_strInstFileName;
+    return CFolderLayout::DownloadFolder() + "/" + m_strInstFileName;
 }
 
 QString CTVLVersion::GetUpdaterFilePath() const
@@ -296,6 +296,10 @@ void CTVLVersion::StopInstall()
     if (m_pProcess && m_pProcess->state() != QProcess::NotRunning)
         m_Log.WriteString("!!WARNING Unzip stopped");
     DiscardProcess();
+    if (m_SignatureCheck.isRunning()) {
+        m_Log.WriteString("!!WARNING Signature check stopped");
+        m_SignatureCheck.Stop();
+    }
 }
 
 void CTVLVersion::DiscardProcess()
@@ -396,34 +400,48 @@ bool CTVLVersion::moveDirCentents(const QString& src, const QString& dst)
     return bAllMoved;
 }
 
-bool CTVLVersion::CheckSignature(const QString& bundle)
-{
-    QString problem;
-    if (CCodeSignature::VerifySameSigner(bundle, &problem))
-        return true;
-    m_Log.WriteString("!!ERROR Code signature check failed: " + bundle + " - " + problem);
-    CMessageBox::Critical(nullptr, "Error",
-                          translate("The code signature of this bundle is not valid:") + "\n" + bundle);
-    return false;
-}
-
 void CTVLVersion::StartInstallFileSlot()
 {
-    const QString updater = GetUpdaterFilePath();
-    if (m_strInstFileName.isEmpty())
+    if (m_strInstFileName.isEmpty() || m_SignatureCheck.isRunning())
         return;
-    if (!CheckSignature(updater) || !CheckSignature(GetNewTVLVersionInstFilePath()))
-        return;
+    const QStringList bundles{GetUpdaterFilePath(), GetNewTVLVersionInstFilePath()};
+    m_Log.WriteString("# Checking the code signatures of " + bundles.join(" and "));
+    // A check that reported its end may still be leaving run(); start() would then do nothing.
+    m_SignatureCheck.wait();
+    m_SignatureCheck.Init(bundles);
+    m_SignatureCheck.start();
+    emit SignalSignatureCheckStarted();
+}
 
+void CTVLVersion::SignatureCheckFinishedSlot()
+{
+    // Called off: the dialog that asked for it has closed.
+    if (m_SignatureCheck.m_bStopped)
+        return;
+    if (!m_SignatureCheck.m_bValid) {
+        const QString bundle = m_SignatureCheck.m_strFailedBundle;
+        m_Log.WriteString("!!ERROR Code signature check failed: " + bundle + " - " +
+                          m_SignatureCheck.m_strProblem);
+        CMessageBox::Critical(nullptr, "Error",
+                              translate("The code signature of this bundle is not valid:") + "\n" + bundle);
+        emit SignalHandOverFinished(false);
+        return;
+    }
+    emit SignalHandOverFinished(OpenUpdater(GetUpdaterFilePath()));
+}
+
+bool CTVLVersion::OpenUpdater(const QString& updater)
+{
     m_Log.WriteString("# " + CSystemOpener::ToolName() + " " + updater);
     QString problem;
     if (!CSystemOpener::Open(updater, &problem)) {
         m_Log.WriteString("!!ERROR " + problem);
         CMessageBox::Critical(nullptr, "Error",
                               translate("The updater could not be started:") + "\n" + updater);
-        return;
+        return false;
     }
     m_bHandedOver = true;
     QThread::msleep(100);
     QCoreApplication::exit(0);
+    return true;
 }

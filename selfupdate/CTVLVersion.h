@@ -8,6 +8,7 @@
 #include "core/CMyLog.h"
 #include "core/KvAtom.h"
 #include "net/DownloadManager.h"
+#include "platform/CSignatureCheckThread.h"
 
 // The program's own update: fetches the one-line version file from the program download server,
 // tells whether a newer program exists, downloads the program archive, unpacks it with `unzip` into
@@ -46,7 +47,7 @@ public:
     // error box listing what is missing) when the archive or the archive utility is missing, and
     // then nothing follows.
     bool InstallTrevolan();
-    // Ends a running unpacking; no SignalUnzipNewVersionFinished follows for it.
+    // Ends a running unpacking and calls a running signature check off; neither reports its end then.
     void StopInstall();
 
     // downloads/<program archive>.
@@ -82,6 +83,8 @@ public:
     CMyLog m_Log;
     // Set once the updater has been opened and the event loop told to end: nothing new may start then.
     bool m_bHandedOver = false;
+    // Checks the bundles' code signatures off the GUI thread before the hand-over.
+    CSignatureCheckThread m_SignatureCheck;
 
 signals:
     void SignalDownloadVersionTXTFinish();
@@ -91,15 +94,22 @@ signals:
     void SignalChangePercent(int percent);
     void SignalStopDownload();
     void SignalUnzipNewVersionFinished();
+    // The code signatures of the updater and the new program bundle are being checked.
+    void SignalSignatureCheckStarted();
+    // The hand-over has ended: with true the updater is open and the event loop told to end; with
+    // false a bundle failed its signature check or the updater could not be opened (after an error
+    // box), and the program keeps running.
+    void SignalHandOverFinished(bool bHandedOver);
 
 public slots:
     void downloadFinishedSlot(QString urlDwnFileName, QString dwnFileName, QStringList errList,
                               QByteArray output);
     void ChangePercentSlot(int percent);
     void unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus);
-    // Checks the code signatures of the updater and the new program bundle, opens the updater and
-    // ends the event loop with 0. A failed check or an updater that cannot be opened is shown in an
-    // error box, and the program keeps running.
+    // Starts the check of the code signatures of the updater and the new program bundle, off the GUI
+    // thread (SignalSignatureCheckStarted); when both pass, the updater is opened and the event loop
+    // ended with 0. A failed check or an updater that cannot be opened is shown in an error box, and
+    // the program keeps running. SignalHandOverFinished follows in every case but a stop.
     void StartInstallFileSlot();
 
 private:
@@ -112,5 +122,8 @@ private:
     // Cleans the unpacking folder up and announces the end of the unpacking.
     void FinishUnzip();
     void DiscardProcess();
-    bool CheckSignature(const QString& bundle);
+    // The signature check has ended: hands over when both bundles passed.
+    void SignatureCheckFinishedSlot();
+    // Opens the updater and ends the event loop; false (after an error box) when it cannot be opened.
+    bool OpenUpdater(const QString& updater);
 };

@@ -15,17 +15,6 @@
 #include "ui/widgets/KvMessageLabel.h"
 #include "ui/widgets/KvPushButton.h"
 
-namespace {
-constexpr int kStateNewVersion = 1;
-constexpr int kStateNothingNew = 2;
-constexpr int kStateNotFetched = 3;
-constexpr int kStateDownloading = 4;
-constexpr int kStateDownloaded = 5;
-constexpr int kStateDownloadFailed = 6;
-constexpr int kStateUnpacking = 7;
-constexpr int kStateUnpacked = 8;
-} // namespace
-
 dlgUpdateTVLVersion::dlgUpdateTVLVersion(QWidget* parent) : DlgBase(parent) {}
 
 dlgUpdateTVLVersion::~dlgUpdateTVLVersion() = default;
@@ -34,7 +23,7 @@ void dlgUpdateTVLVersion::Init(CDataModel* model, const QString& title, CTVLVers
 {
     m_sizeDlg = QSize(420, 180);
     resize(m_sizeDlg);
-    m_nState = 0;
+    m_nState = StateBuilt;
     DlgBase::Init(model, title);
     m_pTVLVersion = pTVLVersion;
     InitCtrls();
@@ -68,11 +57,11 @@ void dlgUpdateTVLVersion::InitCtrls()
     retranslate();
 
     if (m_pTVLVersion && m_pTVLVersion->NewTVLVersionAvailable())
-        m_nState = kStateNewVersion;
+        m_nState = StateNewVersion;
     else if (!m_pTVLVersion || m_pTVLVersion->m_strError.isEmpty())
-        m_nState = kStateNothingNew;
+        m_nState = StateNothingNew;
     else
-        m_nState = kStateNotFetched;
+        m_nState = StateNotFetched;
     UpdateCtrls();
 }
 
@@ -91,6 +80,10 @@ void dlgUpdateTVLVersion::InitSlots()
                 &dlgUpdateTVLVersion::ChangePercentSlot);
         connect(m_pTVLVersion, &CTVLVersion::SignalUnzipNewVersionFinished, this,
                 &dlgUpdateTVLVersion::UnzipNewVersionFinishedSlot);
+        connect(m_pTVLVersion, &CTVLVersion::SignalSignatureCheckStarted, this,
+                &dlgUpdateTVLVersion::SignatureCheckStartedSlot);
+        connect(m_pTVLVersion, &CTVLVersion::SignalHandOverFinished, this,
+                &dlgUpdateTVLVersion::HandOverFinishedSlot);
         connect(this, &dlgUpdateTVLVersion::SignalStartInstallFile, m_pTVLVersion,
                 &CTVLVersion::StartInstallFileSlot);
     }
@@ -120,34 +113,39 @@ void dlgUpdateTVLVersion::UpdateCtrls()
     m_pMessageLabel->setText(QString());
     m_pMessageLabel->SetError(false);
     switch (m_nState) {
-    case kStateNewVersion:
+    case StateNewVersion:
         m_pDownloadButton->show();
         m_pDownloadButton->setEnabled(true);
         break;
-    case kStateDownloading:
+    case StateDownloading:
         m_pDownloadButton->setEnabled(false);
         DialogParts::ShowFromZero(m_pProgressBar);
         m_pProgressBar->show();
         break;
-    case kStateDownloaded:
+    case StateDownloaded:
         m_pProgressBar->setRange(0, 100);
         m_pDownloadButton->hide();
         m_pInstallButton->show();
         m_pInstallButton->setEnabled(true);
         break;
-    case kStateDownloadFailed:
+    case StateDownloadFailed:
         m_pProgressBar->setRange(0, 100);
         m_pDownloadButton->show();
         m_pDownloadButton->setEnabled(true);
         m_pInstallButton->hide();
         break;
-    case kStateUnpacking:
+    case StateUnpacking:
         DialogParts::ShowBusy(m_pProgressBar);
         m_pProgressBar->show();
         m_pInstallButton->setEnabled(false);
         break;
-    case kStateUnpacked:
+    case StateUnpacked:
         DialogParts::ShowDone(m_pProgressBar);
+        m_pInstallButton->setEnabled(false);
+        break;
+    case StateCheckingSignature:
+        DialogParts::ShowBusy(m_pProgressBar);
+        m_pProgressBar->show();
         m_pInstallButton->setEnabled(false);
         break;
     default:
@@ -163,26 +161,29 @@ void dlgUpdateTVLVersion::UpdateText()
     QString text;
     bool bError = false;
     switch (m_nState) {
-    case kStateNewVersion:
+    case StateNewVersion:
         text = translate("Version") + " " + version + " " + translate("ready for download.");
         break;
-    case kStateNothingNew:
+    case StateNothingNew:
         text = translate("There are no new updates available.");
         break;
-    case kStateNotFetched:
+    case StateNotFetched:
         text = DialogParts::ConnectionFailureOr(QString(), bNetworkError, &bError);
         break;
-    case kStateDownloading:
+    case StateDownloading:
         text = translate("Run download.");
         break;
-    case kStateDownloaded:
+    case StateDownloaded:
         text = translate("Version") + " " + version + " " + translate("downloaded.");
         break;
-    case kStateDownloadFailed:
+    case StateDownloadFailed:
         text = DialogParts::ConnectionFailureOr(translate("Download failed."), bNetworkError, &bError);
         break;
-    case kStateUnpacking:
+    case StateUnpacking:
         text = translate("Run unzip.");
+        break;
+    case StateCheckingSignature:
+        text = translate("Checking the signature…");
         break;
     default:
         break;
@@ -193,21 +194,21 @@ void dlgUpdateTVLVersion::UpdateText()
 
 void dlgUpdateTVLVersion::ClickedDownloadSlot()
 {
-    SetState(kStateDownloading);
+    SetState(StateDownloading);
     if (m_pTVLVersion)
         m_pTVLVersion->DownloadNewTVLVersion();
 }
 
 void dlgUpdateTVLVersion::NewVersionDownloadedSlot()
 {
-    SetState(kStateDownloaded);
+    SetState(StateDownloaded);
 }
 
 void dlgUpdateTVLVersion::NewVersionStartedSlot() {}
 
 void dlgUpdateTVLVersion::DownloadErrorSlot()
 {
-    SetState(kStateDownloadFailed);
+    SetState(StateDownloadFailed);
 }
 
 void dlgUpdateTVLVersion::ChangePercentSlot(int percent)
@@ -217,7 +218,7 @@ void dlgUpdateTVLVersion::ChangePercentSlot(int percent)
 
 void dlgUpdateTVLVersion::ClickedInstallSlot()
 {
-    SetState(kStateUnpacking);
+    SetState(StateUnpacking);
     RunTrevolanInstall();
 }
 
@@ -229,22 +230,34 @@ void dlgUpdateTVLVersion::RunTrevolanInstall()
     if (!QFileInfo(zip).isFile()) {
         ShowMissingFile(zip);
         // Without the archive only a new download helps.
-        SetState(kStateDownloadFailed);
+        SetState(StateDownloadFailed);
         return;
     }
     // The engine has shown what keeps it from unpacking; the archive is still there to try again.
     if (!m_pTVLVersion->InstallTrevolan())
-        SetState(kStateDownloaded);
+        SetState(StateDownloaded);
 }
 
 void dlgUpdateTVLVersion::UnzipNewVersionFinishedSlot()
 {
-    SetState(kStateUnpacked);
+    SetState(StateUnpacked);
     const QString bundle = m_pTVLVersion->GetNewTVLVersionInstFilePath();
     if (QFileInfo(bundle).isDir())
         emit SignalStartInstallFile();
     else
         ShowMissingFile(bundle);
+}
+
+void dlgUpdateTVLVersion::SignatureCheckStartedSlot()
+{
+    SetState(StateCheckingSignature);
+}
+
+void dlgUpdateTVLVersion::HandOverFinishedSlot(bool bHandedOver)
+{
+    // Refused or not opened (the box has said why): the unpacked state again, nothing more to do.
+    if (!bHandedOver)
+        SetState(StateUnpacked);
 }
 
 void dlgUpdateTVLVersion::ShowMissingFile(const QString& path)

@@ -12,17 +12,31 @@ class QProgressBar;
 
 // The small dialog through which the user downloads and installs a new program version: one line of
 // state text, a progress bar and one action button, Download first, then "Run update now". When the
-// unpacked program bundle is there, it hands over to the updater without a further click.
-//
-// States: 1 newer version available, 2 nothing newer, 3 version file not fetched, 4 downloading,
-// 5 downloaded, 6 download failed, 7 unpacking, 8 unpacked. Closing it through its buttons stops a
-// running download or unpacking.
+// unpacked program bundle is there, it hands over to the updater without a further click, once the
+// bundles' code signatures are checked. Closing it through its buttons stops a running download,
+// unpacking or signature check.
 class dlgUpdateTVLVersion : public DlgBase
 {
     Q_OBJECT
     Q_DISABLE_COPY(dlgUpdateTVLVersion)
 
 public:
+    // The dialog's states (m_nState), with the numbers they have always had.
+    enum ETVLUpdateState
+    {
+        StateBuilt = 0, // until InitCtrls has chosen the first state
+        StateNewVersion = 1,
+        StateNothingNew = 2,
+        StateNotFetched = 3, // the version file was not fetched
+        StateDownloading = 4,
+        StateDownloaded = 5,
+        StateDownloadFailed = 6,
+        StateUnpacking = 7,
+        StateUnpacked = 8,
+        StateCheckingSignature = 9, // the bundles' code signatures are being checked
+    };
+    Q_ENUM(ETVLUpdateState)
+
     explicit dlgUpdateTVLVersion(QWidget* parent = nullptr);
     ~dlgUpdateTVLVersion() override;
 
@@ -33,9 +47,13 @@ public:
     void CloseDlg(bool bOkClicked) override;
     // Sets the texts again in the current language.
     void retranslate() override;
+    // Enters state `nState` and applies it to the controls (the slots do this; the screenshot tool
+    // uses it to show a state on its own).
+    void SetState(int nState);
 
     CTVLVersion* m_pTVLVersion = nullptr;
-    int m_nState = 0;
+    // One of ETVLUpdateState.
+    int m_nState = StateBuilt;
     KvMessageLabel* m_pMessageLabel = nullptr;
     QProgressBar* m_pProgressBar = nullptr;
     KvPushButton* m_pDownloadButton = nullptr;
@@ -53,6 +71,9 @@ public slots:
     void DownloadErrorSlot();
     void ChangePercentSlot(int percent);
     void UnzipNewVersionFinishedSlot();
+    void SignatureCheckStartedSlot();
+    // The hand-over has ended; when it did not happen, the dialog shows the unpacked state again.
+    void HandOverFinishedSlot(bool bHandedOver);
     void CloseApplicationSlot();
 
 private:
@@ -63,6 +84,5 @@ private:
     // Shows the text of m_nState.
     void UpdateText();
     void RunTrevolanInstall();
-    void SetState(int nState);
     void ShowMissingFile(const QString& path);
 };

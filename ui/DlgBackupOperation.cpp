@@ -17,10 +17,6 @@
 #include "ui/widgets/KvProductTitleLabel.h"
 #include "ui/widgets/KvPushButton.h"
 
-namespace {
-constexpr int kSmallButtonWidth = 90;
-} // namespace
-
 DlgBackupOperation::DlgBackupOperation(QWidget* parent, const Texts& texts, QSize defaultSize,
                                        int nStretchRow, int nRunningState, int nFinishedState)
     : DlgBase(parent), m_Texts(texts), m_nStretchRow(nStretchRow), m_nRunningState(nRunningState),
@@ -55,7 +51,8 @@ void DlgBackupOperation::InitCtrls()
     // Row 2: the warning.
     content->addWidget(BuildAttentionPanel(), 2, 0, Qt::AlignHCenter);
     // Rows 3 to 5: the status line, the progress bar and the fold-out result text.
-    BuildStatusRows(content);
+    BuildStatusRows(this, m_pContentLabel, content, m_sizeDlg.width(), &m_pDSVersion->m_Log,
+                    {3, QMargins(5, 8, 0, 8), Qt::AlignLeft, 0});
 
     m_pActionButton = DialogParts::AddActionButton(this, m_pButtonLayout, "actionButton", Qt::AlignRight);
     m_pOkButton->hide();
@@ -65,7 +62,7 @@ void DlgBackupOperation::InitCtrls()
     m_pHeader->ShowTarget(m_pDSVersion->m_pSelProduct);
 
     retranslate();
-    m_nState = 0;
+    m_nState = StateBuilt;
     UpdateCtrls();
 }
 
@@ -87,28 +84,6 @@ QLabel* DlgBackupOperation::BuildAttentionPanel()
     m_pAttentionCaption = panel.pCaption;
     m_pAttentionText = panel.pText;
     return m_pAttentionPanel;
-}
-
-void DlgBackupOperation::BuildStatusRows(QGridLayout* content)
-{
-    // Row 3: the status line, the whole row's width, so that a long text wraps instead of being cut.
-    m_pMessageLabel = new KvMessageLabel(m_pContentLabel);
-    m_pMessageLabel->setObjectName("messageLabel");
-    m_pMessageLabel->SetLog(&m_pDSVersion->m_Log);
-    m_pMessageLabel->setContentsMargins(5, 8, 0, 8);
-    m_pMessageLabel->setWordWrap(true);
-    content->addWidget(m_pMessageLabel, 3, 0, Qt::AlignVCenter);
-
-    // Rows 4 and 5: the progress bar with the result fold-out's buttons, and the result text.
-    m_pProgressBar = DialogParts::MakeIdleProgressBar(m_pContentLabel, m_sizeDlg.width() - 143);
-    m_pResult = new CFoldOutSection(this, m_pContentLabel, "Result", kSmallButtonWidth);
-    m_pShowResultButton = m_pResult->m_pShowButton;
-    m_pHideResultButton = m_pResult->m_pHideButton;
-    m_pResultLabel = m_pResult->m_pLabel;
-    m_pResultLabel->setObjectName("resultLabel");
-    m_pResultArea = m_pResult->m_pArea;
-    content->addLayout(DialogParts::BuildProgressRow(m_pProgressBar, Qt::AlignLeft, m_pResult, 0), 4, 0);
-    content->addLayout(DialogParts::BuildResultRow(m_pResult), 5, 0);
 }
 
 void DlgBackupOperation::InitSlots()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "ui/CStatusRows.h"
 #include "ui/DlgBase.h"
 
 class CDSVersion;
@@ -21,12 +22,19 @@ class QScrollArea;
 // a row's button), a status line naming the product being worked on, a busy bar and fold-outs for
 // the product list and the result text. The finished text carries the engine's error count in red.
 // Derived dialogs supply the texts, the state numbers and the engine's operation.
-class DlgBackupOperation : public DlgBase
+class DlgBackupOperation : public DlgBase, public CStatusRows
 {
     Q_OBJECT
     Q_DISABLE_COPY(DlgBackupOperation)
 
 public:
+    // The state both dialogs start in; each has its own running and finished states.
+    enum EBackupOperationState
+    {
+        StateBuilt = 0
+    };
+    Q_ENUM(EBackupOperationState)
+
     // What the two dialogs differ in.
     struct Texts
     {
@@ -49,18 +57,12 @@ public:
     void SetState(int nState);
 
     CDSVersion* m_pDSVersion = nullptr;
-    // 0 at start, then the derived dialog's running and finished numbers.
-    int m_nState = 0;
-    QProgressBar* m_pProgressBar = nullptr;
+    // StateBuilt at start, then the derived dialog's StateRunning and StateFinished.
+    int m_nState = StateBuilt;
     KvPushButton* m_pActionButton = nullptr;
-    KvMessageLabel* m_pMessageLabel = nullptr;
     KvDefaultLabel* m_pAttentionCaption = nullptr;
     KvDefaultLabel* m_pAttentionText = nullptr;
-    // The widgets of the result fold-out and of the product header.
-    KvPushButton* m_pShowResultButton = nullptr;
-    KvPushButton* m_pHideResultButton = nullptr;
-    KvDefaultLabel* m_pResultLabel = nullptr;
-    QScrollArea* m_pResultArea = nullptr;
+    // The widgets of the product header.
     KvProductTitleLabel* m_pProductTitle = nullptr;
     KvPushButton* m_pShowListButton = nullptr;
     KvPushButton* m_pHideListButton = nullptr;
@@ -98,14 +100,12 @@ private:
     // The parts of the content grid, built in this order (the order of the keyboard focus).
     void BuildHeader();
     QLabel* BuildAttentionPanel();
-    void BuildStatusRows(QGridLayout* content);
     void InitSlots();
     // Applies m_nState to the controls, then shows its text.
     void UpdateCtrls();
     void UpdateText();
 
     CProductHeader* m_pHeader = nullptr;
-    CFoldOutSection* m_pResult = nullptr;
     QLabel* m_pAttentionPanel = nullptr;
     const Texts m_Texts;
     const int m_nStretchRow;

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "core/Application.h"
+#include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "diagnostics/CDiagnosticsReport.h"
 #include "model/CProduct.h"
@@ -30,7 +31,6 @@ constexpr int kLicenseAreaHeight = 300;
 constexpr int kComponentsAreaHeight = 80;
 constexpr int kGap = 15;
 constexpr int kDiagnosticsButtonWidth = 110;
-const QString kDokFolder = QStringLiteral("dok");
 const QString kManualFile = QStringLiteral("Manual.pdf");
 const QString kLicenseStem = QStringLiteral("LicenseKestrova");
 const QString kHelpConfigFile = QStringLiteral("help.ini");
@@ -257,7 +257,7 @@ void DlgHelp::SetConfigTexts()
 
 QString DlgHelp::HelpConfigText(const QString& key)
 {
-    QSettings settings(Application::st_strAppPath + "/bin/" + kHelpConfigFile, QSettings::IniFormat);
+    QSettings settings(CFolderLayout::BinFile(kHelpConfigFile), QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
     settings.beginGroup("Help");
     const QString language = Application::GetTwoLetterLanguage();
@@ -274,7 +274,7 @@ QString DlgHelp::HelpConfigText(const QString& key)
 
 QString DlgHelp::DokFilePath(const QString& fileName)
 {
-    QString path = Application::st_strAppPath + "/" + kDokFolder + "/" + fileName;
+    QString path = CFolderLayout::DokFile(fileName);
     CProduct::ReplacePathCL(path);
     return path;
 }

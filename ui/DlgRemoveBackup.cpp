@@ -10,7 +10,7 @@ const DlgBackupOperation::Texts kTexts = {"RemoveBackup Navdata-Files.", "Remove
 } // namespace
 
 DlgRemoveBackup::DlgRemoveBackup(QWidget* parent)
-    : DlgBackupOperation(parent, kTexts, QSize(420, 275), 4, st_nStateRunning, st_nStateFinished)
+    : DlgBackupOperation(parent, kTexts, QSize(420, 275), 4, StateRunning, StateFinished)
 {
 }
 

@@ -5,16 +5,21 @@
 #include "ui/DlgBackupOperation.h"
 
 // The remove-backup dialog: deletes, for the selected products (or a row's single product), the
-// backup folders that the last install left; the installed data stays. States: 0 built,
-// 16 running, 17 finished. Closing it through its buttons stops the removal.
+// backup folders that the last install left; the installed data stays. Closing it through its
+// buttons stops the removal.
 class DlgRemoveBackup : public DlgBackupOperation
 {
     Q_OBJECT
     Q_DISABLE_COPY(DlgRemoveBackup)
 
 public:
-    static constexpr int st_nStateRunning = 16;
-    static constexpr int st_nStateFinished = 17;
+    // Its states beside StateBuilt, with the numbers they have always had.
+    enum ERemoveBackupState
+    {
+        StateRunning = 16,
+        StateFinished = 17
+    };
+    Q_ENUM(ERemoveBackupState)
 
     explicit DlgRemoveBackup(QWidget* parent = nullptr);
     ~DlgRemoveBackup() override;

@@ -10,7 +10,7 @@ const DlgBackupOperation::Texts kTexts = {"Reset Navdata-Files.", "Reset", QStri
 } // namespace
 
 DlgResetDataset::DlgResetDataset(QWidget* parent)
-    : DlgBackupOperation(parent, kTexts, QSize(420, 340), 5, st_nStateRunning, st_nStateFinished)
+    : DlgBackupOperation(parent, kTexts, QSize(420, 340), 5, StateRunning, StateFinished)
 {
 }
 

@@ -5,16 +5,21 @@
 #include "ui/DlgBackupOperation.h"
 
 // The reset dialog: brings back, for the selected products (or a row's single product), the
-// navigation data that the last install with backup replaced. States: 0 built, 12 running,
-// 13 finished. Closing it through its buttons stops the reset.
+// navigation data that the last install with backup replaced. Closing it through its buttons stops
+// the reset.
 class DlgResetDataset : public DlgBackupOperation
 {
     Q_OBJECT
     Q_DISABLE_COPY(DlgResetDataset)
 
 public:
-    static constexpr int st_nStateRunning = 12;
-    static constexpr int st_nStateFinished = 13;
+    // Its states beside StateBuilt, with the numbers they have always had.
+    enum EResetState
+    {
+        StateRunning = 12,
+        StateFinished = 13
+    };
+    Q_ENUM(EResetState)
 
     explicit DlgResetDataset(QWidget* parent = nullptr);
     ~DlgResetDataset() override;

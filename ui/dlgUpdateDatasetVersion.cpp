@@ -31,18 +31,6 @@
 #include "ui/widgets/KvPushButton.h"
 
 namespace {
-constexpr int kStateBuilt = 0;
-constexpr int kStateOffered = 1;
-constexpr int kStateNothingOffered = 2;
-constexpr int kStateDownloading = 4;
-constexpr int kStateDownloaded = 5;
-constexpr int kStateDownloadFailed = 6;
-constexpr int kStateInstallStarted = 7;
-constexpr int kStateInstalled = 8;
-constexpr int kStateInstalling = 10;
-constexpr int kStateNotifySent = 14;
-constexpr int kStateNotifyAnswered = 15;
-
 constexpr int kServerItem = 0;
 constexpr int kLocalItem = 1;
 
@@ -68,7 +56,7 @@ void dlgUpdateDatasetVersion::Init(CDataModel* model, const QString& title)
 {
     m_sizeDlg = QSize(450, 445);
     resize(m_sizeDlg);
-    m_nState = kStateBuilt;
+    m_nState = StateBuilt;
     DlgBase::Init(model, title);
     m_pDSVersion = &model->m_DSVersion;
     m_pDSVersion->ResetResult();
@@ -102,7 +90,8 @@ void dlgUpdateDatasetVersion::InitCtrls()
     // Row 5: the e-mail notification with its address, and the backup option.
     content->addLayout(BuildOptionsRow(), 5, 0);
     // Rows 6 to 8: the status line, the progress bar and the fold-out result log.
-    BuildStatusRows(content);
+    BuildStatusRows(this, m_pContentLabel, content, m_sizeDlg.width(), &m_pDSVersion->m_Log,
+                    {6, QMargins(5, 10, 5, 0), Qt::Alignment(), 5});
     BuildActionButtons();
 
     // A row's update button works on its product alone: no product list then.
@@ -111,7 +100,7 @@ void dlgUpdateDatasetVersion::InitCtrls()
 
     retranslate();
     UpdateEmailAddress();
-    m_nState = m_pDSVersion->NewDSVersionAvailable() ? kStateOffered : kStateNothingOffered;
+    m_nState = m_pDSVersion->NewDSVersionAvailable() ? StateOffered : StateNothingOffered;
     InitVersionCmb();
     UpdateCtrls();
 }
@@ -211,28 +200,6 @@ QGridLayout* dlgUpdateDatasetVersion::BuildOptionsRow()
     options->addLayout(addressRow, 1, 0, 1, 2);
     options->addWidget(m_pBackupBox, 2, 0);
     return options;
-}
-
-void dlgUpdateDatasetVersion::BuildStatusRows(QGridLayout* content)
-{
-    // Row 6: the status line, the whole row's width, so that a long text wraps instead of being cut.
-    m_pMessageLabel = new KvMessageLabel(m_pContentLabel);
-    m_pMessageLabel->setObjectName("messageLabel");
-    m_pMessageLabel->SetLog(&m_pDSVersion->m_Log);
-    m_pMessageLabel->setContentsMargins(5, 10, 5, 0);
-    m_pMessageLabel->setWordWrap(true);
-    content->addWidget(m_pMessageLabel, 6, 0, Qt::AlignVCenter);
-
-    // Rows 7 and 8: the progress bar with the result fold-out's buttons, and the result log.
-    m_pProgressBar = DialogParts::MakeIdleProgressBar(m_pContentLabel, m_sizeDlg.width() - 143);
-    m_pResult = new CFoldOutSection(this, m_pContentLabel, "Result", kSmallButtonWidth);
-    m_pShowResultButton = m_pResult->m_pShowButton;
-    m_pHideResultButton = m_pResult->m_pHideButton;
-    m_pResultLabel = m_pResult->m_pLabel;
-    m_pResultLabel->setObjectName("resultLabel");
-    m_pResultArea = m_pResult->m_pArea;
-    content->addLayout(DialogParts::BuildProgressRow(m_pProgressBar, Qt::Alignment(), m_pResult, 5), 7, 0);
-    content->addLayout(DialogParts::BuildResultRow(m_pResult), 8, 0);
 }
 
 void dlgUpdateDatasetVersion::BuildActionButtons()
@@ -368,7 +335,7 @@ void dlgUpdateDatasetVersion::ClickedDownloadSlot()
     m_pDSVersion->ResetResult();
     m_strCurrentDataset.clear();
     m_bFlowRunning = true;
-    m_nState = kStateDownloading;
+    m_nState = StateDownloading;
     UpdateCtrls();
     m_pDSVersion->m_pProductList = &m_pDataModel->m_ProductList;
     m_pDSVersion->DownloadNewDSVersion();
@@ -380,9 +347,9 @@ void dlgUpdateDatasetVersion::ClickedInstallSlot()
         return;
     m_pDSVersion->ResetResult();
     m_bFlowRunning = true;
-    m_nState = kStateInstallStarted;
+    m_nState = StateInstallStarted;
     UpdateCtrls();
-    m_nState = kStateInstalling;
+    m_nState = StateInstalling;
     UpdateCtrls();
     m_pDSVersion->m_pProductList = &m_pDataModel->m_ProductList;
     m_pDSVersion->InstallProducts();
@@ -407,20 +374,20 @@ void dlgUpdateDatasetVersion::ChangePercentSlot(int percent)
 void dlgUpdateDatasetVersion::DownloadProgressSlot(qint64 bytesDone, qint64 bytesTotal, qint64 bytesPerSecond)
 {
     // Only an archive of a running download; the notification's transfer has nothing to show.
-    if (m_nState != kStateDownloading && m_nState != kStateDownloadFailed)
+    if (m_nState != StateDownloading && m_nState != StateDownloadFailed)
         return;
     m_pProgressBar->setFormat(CTransferText::Format(bytesDone, bytesTotal, bytesPerSecond));
 }
 
 void dlgUpdateDatasetVersion::DownloadErrorSlot()
 {
-    SetState(kStateDownloadFailed);
+    SetState(StateDownloadFailed);
 }
 
 void dlgUpdateDatasetVersion::DownloadDataSetReadySlot()
 {
     m_bFlowRunning = false;
-    m_nState = kStateDownloaded;
+    m_nState = StateDownloaded;
     m_pDSVersion->InitLocalVersion();
     InitVersionCmb();
     UpdateCtrls();
@@ -430,7 +397,7 @@ void dlgUpdateDatasetVersion::DownloadDataSetErrorSlot()
 {
     // Every archive failed: the failure text stays, and the user may try again.
     m_bFlowRunning = false;
-    if (m_nState == kStateDownloadFailed)
+    if (m_nState == StateDownloadFailed)
         UpdateCtrls();
 }
 
@@ -442,7 +409,7 @@ void dlgUpdateDatasetVersion::UnzippProductSlot(QString strName)
     UpdateText();
     // Unpacking has no measure: the bar is busy until the copy reports its bytes.
     m_nBytesToWrite = 0;
-    if (m_nState == kStateInstalling)
+    if (m_nState == StateInstalling)
         DialogParts::ShowBusy(m_pProgressBar);
 }
 
@@ -480,7 +447,7 @@ int dlgUpdateDatasetVersion::CopyProgress(quint64 done, quint64 total)
 void dlgUpdateDatasetVersion::InstallReadySlot()
 {
     m_bFlowRunning = false;
-    SetState(kStateInstalled);
+    SetState(StateInstalled);
 }
 
 void dlgUpdateDatasetVersion::WriteResultSlot(QString strResult)
@@ -507,7 +474,7 @@ void dlgUpdateDatasetVersion::ClickedEmailNotificationSlot()
         return;
     m_bInstallEnabledBeforeNotify = m_pInstallButton->isEnabled();
     m_bNotifyPending = true;
-    m_nState = kStateNotifySent;
+    m_nState = StateNotifySent;
     UpdateCtrls();
     m_pDSVersion->ChangeEmailNotification(m_pDataModel->m_strEmail.trimmed(), m_pEmailBox->isChecked());
 }
@@ -515,7 +482,7 @@ void dlgUpdateDatasetVersion::ClickedEmailNotificationSlot()
 void dlgUpdateDatasetVersion::TVLNLReadySlot()
 {
     m_bNotifyPending = false;
-    m_nState = kStateNotifyAnswered;
+    m_nState = StateNotifyAnswered;
     UpdateCtrls();
     m_pInstallButton->setEnabled(m_bInstallEnabledBeforeNotify && !m_bFlowRunning);
 }
@@ -620,27 +587,27 @@ void dlgUpdateDatasetVersion::UpdateCtrls()
     ClickedOverwriteAcceptSlot();
 
     switch (m_nState) {
-    case kStateOffered:
+    case StateOffered:
         m_pDownloadButton->show();
         break;
-    case kStateDownloading:
+    case StateDownloading:
         m_pDownloadButton->setEnabled(false);
         DialogParts::ShowFromZero(m_pProgressBar);
         m_pProgressBar->setEnabled(true);
         m_pVersionBox->setEnabled(false);
         m_pApplyButton->setEnabled(false);
         break;
-    case kStateDownloaded:
+    case StateDownloaded:
         m_pDownloadButton->hide();
         m_pInstallButton->show();
         m_pInstallButton->setEnabled(true);
         break;
-    case kStateInstallStarted:
+    case StateInstallStarted:
         DialogParts::ShowBusy(m_pProgressBar);
         m_pInstallButton->setEnabled(false);
         m_pApplyButton->setEnabled(false);
         break;
-    case kStateInstalled:
+    case StateInstalled:
         m_pInstallButton->hide();
         m_pDownloadButton->hide();
         DialogParts::ShowDone(m_pProgressBar);
@@ -648,19 +615,19 @@ void dlgUpdateDatasetVersion::UpdateCtrls()
         m_pOkButton->setEnabled(true);
         m_pCancelButton->setEnabled(false);
         break;
-    case kStateInstalling:
+    case StateInstalling:
         m_pInstallButton->setEnabled(false);
         m_pDownloadButton->hide();
         m_pDownloadButton->setEnabled(false);
         m_pVersionBox->setEnabled(false);
         m_pApplyButton->setEnabled(false);
         break;
-    case kStateNotifySent:
+    case StateNotifySent:
         DialogParts::ShowFromZero(m_pProgressBar);
         m_pApplyButton->setEnabled(false);
         m_pInstallButton->setEnabled(false);
         break;
-    case kStateNotifyAnswered:
+    case StateNotifyAnswered:
         m_pProgressBar->setValue(0);
         break;
     default:
@@ -679,7 +646,7 @@ void dlgUpdateDatasetVersion::UpdateCtrls()
     if (m_pOkButton->isEnabled())
         m_pCancelButton->setEnabled(false);
 
-    if (m_nState != kStateNotifySent && m_nState != kStateNotifyAnswered) {
+    if (m_nState != StateNotifySent && m_nState != StateNotifyAnswered) {
         m_nTextState = m_nState;
         m_bTextNetworkError = DownloadManager::stLastError != 0;
         m_bTextStalled = DownloadManager::stLastError == QNetworkReply::TimeoutError;
@@ -712,32 +679,32 @@ void dlgUpdateDatasetVersion::UpdateText()
     } else {
         const QString& version = m_pDSVersion->m_strNewVersion;
         switch (m_nTextState) {
-        case kStateOffered:
+        case StateOffered:
             text = version + " " + translate("ready for download.");
             break;
-        case kStateNothingOffered:
+        case StateNothingOffered:
             text = FailureOr(translate("There are no new updates available."), &bError);
             if (m_pDSVersion->m_bVersionListRefused) {
                 text = translate(kListRefused);
                 bError = true;
             }
             break;
-        case kStateDownloading:
+        case StateDownloading:
             text = translate("Run download.");
             break;
-        case kStateDownloaded:
+        case StateDownloaded:
             text = translate("Update") + " " + version + " " + translate("downloaded.");
             text += DialogParts::ErrorCountSuffix(m_pDSVersion->m_nResultErrors, &bError);
             break;
-        case kStateDownloadFailed:
+        case StateDownloadFailed:
             text = FailureOr(m_strCurrentDataset + " " + translate("Download failed."), &bError);
             // A failure reads as one, in red, also when the server was reached.
             bError = true;
             break;
-        case kStateInstallStarted:
+        case StateInstallStarted:
             text = translate("Run install.");
             break;
-        case kStateInstalled:
+        case StateInstalled:
             text = translate("Install ready.");
             text += DialogParts::ErrorCountSuffix(m_pDSVersion->m_nResultErrors, &bError);
             break;

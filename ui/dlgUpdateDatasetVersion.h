@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "ui/CStatusRows.h"
 #include "ui/DlgBase.h"
 
 class CDSVersion;
@@ -27,16 +28,31 @@ class QScrollArea;
 // archives and the result log. It also holds the overwrite acknowledgement (without it nothing is
 // downloaded), the backup option and the new-version e-mail notification with its address.
 //
-// States (m_nState): 0 built, 1 a version is offered, 2 nothing offered (or no connection),
-// 4 downloading, 5 downloaded, 6 an archive failed, 7 install started, 8 installed, 10 installing,
-// 14 notification sent, 15 notification answered. Every close through the dialog's buttons stops
-// the download, the unpacking and the copy.
-class dlgUpdateDatasetVersion : public DlgBase
+// Its states are EDatasetUpdateState. Every close through the dialog's buttons stops the download,
+// the unpacking and the copy.
+class dlgUpdateDatasetVersion : public DlgBase, public CStatusRows
 {
     Q_OBJECT
     Q_DISABLE_COPY(dlgUpdateDatasetVersion)
 
 public:
+    // The dialog's states (m_nState), with the numbers they have always had.
+    enum EDatasetUpdateState
+    {
+        StateBuilt = 0,
+        StateOffered = 1,        // a version is offered
+        StateNothingOffered = 2, // nothing offered, or no connection
+        StateDownloading = 4,
+        StateDownloaded = 5,
+        StateDownloadFailed = 6, // an archive failed
+        StateInstallStarted = 7,
+        StateInstalled = 8,
+        StateInstalling = 10,
+        StateNotifySent = 14,
+        StateNotifyAnswered = 15,
+    };
+    Q_ENUM(EDatasetUpdateState)
+
     explicit dlgUpdateDatasetVersion(QWidget* parent = nullptr);
     ~dlgUpdateDatasetVersion() override;
 
@@ -60,9 +76,8 @@ public:
     // The data set whose archive is being downloaded (for the failure text).
     QString m_strCurrentDataset;
     CDSVersion* m_pDSVersion = nullptr;
-    int m_nState = 0;
-    KvMessageLabel* m_pMessageLabel = nullptr;
-    QProgressBar* m_pProgressBar = nullptr;
+    // One of EDatasetUpdateState.
+    int m_nState = StateBuilt;
     KvDefaultLabel* m_pDetailsCaption = nullptr;
     KvPushButton* m_pDownloadButton = nullptr;
     KvPushButton* m_pInstallButton = nullptr;
@@ -79,14 +94,10 @@ public:
     KvCheckBox* m_pBackupBox = nullptr;
     KvCheckBox* m_pEmailBox = nullptr;
     KvPushButton* m_pApplyButton = nullptr;
-    KvPushButton* m_pShowResultButton = nullptr;
-    KvPushButton* m_pHideResultButton = nullptr;
-    KvDefaultLabel* m_pResultLabel = nullptr;
     KvDefaultLabel* m_pAttentionCaption = nullptr;
     KvDefaultLabel* m_pAttentionText = nullptr;
     KvCheckBox* m_pAcceptBox = nullptr;
     QScrollArea* m_pDetailsArea = nullptr;
-    QScrollArea* m_pResultArea = nullptr;
     // The stored e-mail address beside the e-mail option, and the link that changes it.
     KvDefaultLabel* m_pEmailAddressLabel = nullptr;
     KvLinkLabel* m_pChangeEmailLink = nullptr;
@@ -129,7 +140,6 @@ private:
     QGridLayout* BuildDetailsRow();
     QLabel* BuildAttentionPanel();
     QGridLayout* BuildOptionsRow();
-    void BuildStatusRows(QGridLayout* content);
     void BuildActionButtons();
     void InitVersionActions();
     void InitSlots();
@@ -155,7 +165,6 @@ private:
 
     CProductHeader* m_pHeader = nullptr;
     CFoldOutSection* m_pDetails = nullptr;
-    CFoldOutSection* m_pResult = nullptr;
     QLabel* m_pAttentionPanel = nullptr;
     // The version box's item data: checkable actions whose data is "Server" or "Local".
     QAction* m_pServerAction = nullptr;

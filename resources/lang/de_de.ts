@@ -825,5 +825,9 @@
         <source>Your settings file could not be read completely, and no copy of it could be made. It is left as it is, and changes are not saved.</source>
         <translation>Ihre Einstellungsdatei konnte nicht vollständig gelesen werden, und es ließ sich keine Kopie davon anlegen. Sie bleibt, wie sie ist, und Änderungen werden nicht gespeichert.</translation>
     </message>
+    <message>
+        <source>Checking the signature…</source>
+        <translation>Die Signatur wird geprüft…</translation>
+    </message>
 </context>
 </TS>

@@ -825,5 +825,9 @@
         <source>Your settings file could not be read completely, and no copy of it could be made. It is left as it is, and changes are not saved.</source>
         <translation>Your settings file could not be read completely, and no copy of it could be made. It is left as it is, and changes are not saved.</translation>
     </message>
+    <message>
+        <source>Checking the signature…</source>
+        <translation>Checking the signature…</translation>
+    </message>
 </context>
 </TS>

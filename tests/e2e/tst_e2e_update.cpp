@@ -14,6 +14,7 @@
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
 #include "tests/support/DatasetUpdateFixture.h"
+#include "tests/support/EventSupport.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/CDialogRunner.h"
 #include "ui/DlgRemoveBackup.h"
@@ -146,10 +147,10 @@ private:
         Accept(dialog);
         QVERIFY(Usable(dialog->m_pDownloadButton));
         QTest::mouseClick(dialog->m_pDownloadButton, Qt::LeftButton);
-        QVERIFY(WaitFor([dialog] { return dialog->m_nState == 5; }));
+        QVERIFY(WaitFor([dialog] { return dialog->m_nState == dlgUpdateDatasetVersion::StateDownloaded; }));
         *pDownloadText = dialog->m_pMessageLabel->text();
         QTest::mouseClick(dialog->m_pInstallButton, Qt::LeftButton);
-        QVERIFY(WaitFor([dialog] { return dialog->m_nState == 8; }));
+        QVERIFY(WaitFor([dialog] { return dialog->m_nState == dlgUpdateDatasetVersion::StateInstalled; }));
         *pInstallText = dialog->m_pMessageLabel->text();
         *pResult = dialog->m_pResultLabel->text();
         QVERIFY(Usable(FrameButton(dialog, "okButton")));
@@ -227,7 +228,7 @@ private slots:
         QString text;
         OnDialog<DlgResetDataset>([&](DlgResetDataset* dialog) {
             QCOMPARE(dialog->m_pProductTitle->text(), m_pFixture->ProductName(2));
-            RunBackupDialog(dialog, DlgResetDataset::st_nStateFinished, &text, &result);
+            RunBackupDialog(dialog, DlgResetDataset::StateFinished, &text, &result);
         });
         auto* reset = Row(2)->findChild<SystemButton*>("resetCommand");
         QVERIFY(reset);
@@ -245,7 +246,7 @@ private slots:
         // Remove backup over the update list: two backups go, the reset product has none left.
         OnDialog<DlgRemoveBackup>([&](DlgRemoveBackup* dialog) {
             QVERIFY(dialog->m_pShowListButton->isVisible());
-            RunBackupDialog(dialog, DlgRemoveBackup::st_nStateFinished, &text, &result);
+            RunBackupDialog(dialog, DlgRemoveBackup::StateFinished, &text, &result);
         });
         ClickToolButton("removeBackupButton");
         QVERIFY(!QTest::currentTestFailed());
@@ -270,7 +271,7 @@ private slots:
         QVERIFY2(Start(&why), qPrintable(why));
         m_pFixture->Server().close();
         UpdateFromToolbar([](dlgUpdateDatasetVersion* dialog) {
-            QCOMPARE(dialog->m_nState, 2);
+            QCOMPARE(dialog->m_nState, dlgUpdateDatasetVersion::StateNothingOffered);
             QCOMPARE(dialog->m_pMessageLabel->text(), QString("Failed to connect to Kestrova-Server."));
             QVERIFY(IsRed(dialog->m_pMessageLabel));
             QVERIFY(!dialog->m_pInstallButton->isVisible());
@@ -293,11 +294,13 @@ private slots:
         UpdateFromToolbar([&](dlgUpdateDatasetVersion* dialog) {
             Accept(dialog);
             QTest::mouseClick(dialog->m_pDownloadButton, Qt::LeftButton);
-            QVERIFY(WaitFor([dialog] { return dialog->m_nState == 5; }));
+            QVERIFY(
+                WaitFor([dialog] { return dialog->m_nState == dlgUpdateDatasetVersion::StateDownloaded; }));
             downloadText = dialog->m_pMessageLabel->text();
             downloadRed = IsRed(dialog->m_pMessageLabel);
             QTest::mouseClick(dialog->m_pInstallButton, Qt::LeftButton);
-            QVERIFY(WaitFor([dialog] { return dialog->m_nState == 8; }));
+            QVERIFY(
+                WaitFor([dialog] { return dialog->m_nState == dlgUpdateDatasetVersion::StateInstalled; }));
             installText = dialog->m_pMessageLabel->text();
             installRed = IsRed(dialog->m_pMessageLabel);
             result = dialog->m_pResultLabel->text();
@@ -328,11 +331,14 @@ private slots:
             Accept(dialog);
             QTest::mouseClick(dialog->m_pDownloadButton, Qt::LeftButton);
             QVERIFY(WaitFor([&] { return percent.count() > 0; }));
-            QCOMPARE(dialog->m_nState, 4);
+            QCOMPARE(dialog->m_nState, dlgUpdateDatasetVersion::StateDownloading);
             QTest::mouseClick(FrameButton(dialog, "cancelButton"), Qt::LeftButton);
         });
         QVERIFY(!QTest::currentTestFailed());
-        QTest::qWait(200);
+        // No further archive is asked for: the engine's transfers have ended.
+        QVERIFY(WaitFor([this] { return !Engine().m_DownloadManager.isBusy(); }));
+        testsupport::DeliverPostedEvents();
+        QVERIFY(!Engine().m_DownloadManager.isBusy());
         QVERIFY(!QFile::exists(m_pFixture->Store() + "/XP11_Native.zip"));
         QCOMPARE(m_pFixture->RequestCount(m_pFixture->ArchivePath(1)), 0);
         for (int i = 0; i < m_pFixture->ProductCount(); ++i) {
@@ -350,7 +356,8 @@ private slots:
         UpdateFromToolbar([this](dlgUpdateDatasetVersion* dialog) {
             Accept(dialog);
             QTest::mouseClick(dialog->m_pDownloadButton, Qt::LeftButton);
-            QVERIFY(WaitFor([dialog] { return dialog->m_nState == 5; }));
+            QVERIFY(
+                WaitFor([dialog] { return dialog->m_nState == dlgUpdateDatasetVersion::StateDownloaded; }));
             // The first product's copy stops at once: the close comes with the copy's start.
             connect(
                 &Engine(), &CDSVersion::SignalBeginCopyThead, dialog,
@@ -361,7 +368,8 @@ private slots:
         });
         QVERIFY(!QTest::currentTestFailed());
         QVERIFY(WorkersIdle());
-        QTest::qWait(200);
+        // The copy worker's end, queued to the engine, is delivered and has cleaned up.
+        testsupport::DeliverPostedEvents();
         QVERIFY(!QDir(m_pFixture->TempFolder()).exists());
         // Every file of the first product is either the new one or the old one kept in the backup.
         const QString target = m_pFixture->Target(0);
@@ -384,7 +392,7 @@ private slots:
         UpdateFromToolbar([](dlgUpdateDatasetVersion* dialog) {
             Accept(dialog);
             QTest::mouseClick(dialog->m_pDownloadButton, Qt::LeftButton);
-            QCOMPARE(dialog->m_nState, 1);
+            QCOMPARE(dialog->m_nState, dlgUpdateDatasetVersion::StateOffered);
         });
         QVERIFY(!QTest::currentTestFailed());
         CDialogRunner::SetHandler([this](QDialog* dialog) {

@@ -10,7 +10,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QString>
@@ -55,24 +57,59 @@ inline bool runTool(const QString& program, const QStringList& arguments, const 
            process.exitCode() == 0;
 }
 
-// Lets every event already posted run (a zero timer fires after them).
-inline void flushEvents()
-{
-    for (int i = 0; i < 3; ++i) {
-        QTimer timer;
-        timer.setSingleShot(true);
-        QSignalSpy spy(&timer, &QTimer::timeout);
-        timer.start(0);
-        spy.wait(5000);
-    }
-}
-
 // The rows of a flow that runs over the update list or for one product chosen from its row.
 inline void addRunModeRows()
 {
     QTest::addColumn<bool>("singleProduct");
     QTest::newRow("update list") << false;
     QTest::newRow("single product from its row") << true;
+}
+
+// A test that needs a process of its own (one to be killed, one in a namespace) runs this test
+// program again as a child on the program folder it laid, running one of its test functions.
+// The parent names the folder in this variable; in the parent it is not set.
+const char* const kChildFolderVariable = "TVL_TEST_CHILD_PROGRAM_FOLDER";
+
+// How a child process ended, and all it printed.
+struct ChildEnd
+{
+    bool bEnded = false; // within two minutes
+    QProcess::ExitStatus eStatus = QProcess::NormalExit;
+    int nExitCode = -1;
+    QString strOutput;
+};
+
+// The command line that runs test function `function` of this test program.
+inline QStringList thisTestFunction(const QString& function)
+{
+    return {QCoreApplication::applicationFilePath(), function};
+}
+
+// Runs `command` (thisTestFunction, possibly behind a program that starts it) with this process's
+// environment, `folder` as the child's program folder and the further `variables`; waits for its end.
+inline ChildEnd runChild(const QStringList& command, const QString& folder,
+                         const QMap<QString, QString>& variables = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kChildFolderVariable, folder);
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        environment.insert(it.key(), it.value());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(command.first(), command.mid(1));
+    ChildEnd end;
+    end.bEnded = child.waitForFinished(120000);
+    end.eStatus = child.exitStatus();
+    end.nExitCode = child.exitCode();
+    end.strOutput = QString::fromLocal8Bit(child.readAll());
+    return end;
+}
+
+// In the child: the program folder the parent laid; empty in the parent.
+inline QString childFolder()
+{
+    return qEnvironmentVariable(kChildFolderVariable);
 }
 
 class DSFlowFixture

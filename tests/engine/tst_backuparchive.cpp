@@ -14,6 +14,7 @@
 #include "core/Application.h"
 #include "engine/CDSVersion.h"
 #include "tests/engine/FileWorkerFixture.h"
+#include "tests/support/EventSupport.h"
 #include "tests/support/TestProgramFolder.h"
 
 namespace {
@@ -243,7 +244,7 @@ void TestBackupArchive::loadMissingFileStartsNothing()
     QVERIFY(QDir().mkpath(m_pOutside->filePath("folder.zip")));
     QVERIFY(!engine().LoadBackup(m_pOutside->filePath("folder.zip")));
     QVERIFY(engine().m_pUnzipBackProcess == nullptr);
-    QTest::qWait(0);
+    testsupport::DeliverPostedEvents();
     QCOMPARE(spy.count(), 0);
 }
 

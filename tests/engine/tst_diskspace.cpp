@@ -23,8 +23,7 @@ using fixture::readFile;
 using fixture::writeFile;
 
 namespace {
-// Set for the child process: the program folder the parent laid, and the case it runs.
-const char* const kChildFolderVariable = "TVL_TEST_DISK_SPACE_FOLDER";
+// Set for the child process: the case it runs.
 const char* const kChildCaseVariable = "TVL_TEST_DISK_SPACE_CASE";
 // The size of the simulator's disk in the child.
 const char* const kSmallDisk = "1m";
@@ -33,19 +32,16 @@ const char* const kMountAndRun =
     "mount -t tmpfs -o size=\"$2\" tmpfs \"$1\" || exit 77; shift 2; exec \"$@\"";
 const int kCannotMount = 77;
 
-// Runs `arguments` in a new user and mount namespace with a small tmpfs on `mountPoint`; the exit
-// code, or -1 when it did not end normally.
-int runWithSmallDisk(const QString& mountPoint, const QStringList& arguments,
-                     const QProcessEnvironment& environment, QString* output)
+// Runs the child's installOnSmallDisk on `fx`'s folder, in a new user and mount namespace with a
+// small tmpfs on the simulator folder; the exit code, or -1 when it did not end normally.
+int installOnSmallDiskInChild(DSFlowFixture& fx, const QString& diskCase, QString* output)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start("unshare",
-                  QStringList{"-rm", "sh", "-c", kMountAndRun, "sh", mountPoint, kSmallDisk} + arguments);
-    const bool ended = process.waitForFinished(120000);
-    *output = QString::fromLocal8Bit(process.readAll());
-    return ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    const QStringList command =
+        QStringList{"unshare", "-rm", "sh", "-c", kMountAndRun, "sh", fx.simPath(), kSmallDisk} +
+        thisTestFunction("installOnSmallDisk");
+    const ChildEnd end = runChild(command, fx.path(), {{kChildCaseVariable, diskCase}});
+    *output = end.strOutput;
+    return end.bEnded && end.eStatus == QProcess::NormalExit ? end.nExitCode : -1;
 }
 
 // A data set whose files are `bytes` zeros each, packed.
@@ -147,12 +143,8 @@ void TestDiskSpace::smallDisk()
     QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
     QVERIFY(diskCase == "too large" ? packZeros(fx, 3, 1024 * 1024) : packZeros(fx, 4, 20000));
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kChildFolderVariable, fx.path());
-    environment.insert(kChildCaseVariable, diskCase);
     QString output;
-    const int exitCode = runWithSmallDisk(
-        fx.simPath(), {QCoreApplication::applicationFilePath(), "installOnSmallDisk"}, environment, &output);
+    const int exitCode = installOnSmallDiskInChild(fx, diskCase, &output);
     if (exitCode == kCannotMount || output.contains("unshare failed"))
         QSKIP(qPrintable("no mount namespace to make a small disk in: " + output));
     QVERIFY2(exitCode == 0, qPrintable(output));
@@ -161,7 +153,7 @@ void TestDiskSpace::smallDisk()
 
 void TestDiskSpace::installOnSmallDisk()
 {
-    const QString folder = qEnvironmentVariable(kChildFolderVariable);
+    const QString folder = childFolder();
     if (folder.isEmpty())
         QSKIP("runs only as the child process of smallDisk, on its small disk");
     const QString diskCase = qEnvironmentVariable(kChildCaseVariable);

@@ -13,6 +13,7 @@
 #include "engine/CFileMove.h"
 #include "model/CProduct.h"
 #include "tests/engine/DSFlowFixture.h"
+#include "tests/support/EventSupport.h"
 
 using namespace dsflow;
 using fixture::kBackup;
@@ -337,7 +338,7 @@ void TestDSInstall::stopWhileUnpacking()
     ds.StopDownload();
     ds.StopInstall();
     ds.StopFileCopyThred();
-    flushEvents();
+    testsupport::DeliverPostedEvents();
 
     QCOMPARE(fx.result(), errorLine("Install failed A"));
     QCOMPARE(a->m_eInstallState, ProdStateInstallError);
@@ -382,7 +383,7 @@ void TestDSInstall::stopWhileCopying()
     QVERIFY(ds.InstallProducts());
     QVERIFY(ready.wait(30000));
     QVERIFY(fx.workersIdle());
-    flushEvents();
+    testsupport::DeliverPostedEvents();
 
     // No further product, no line for the one in progress; its states settled on what is there.
     QCOMPARE(products.count(), 1);

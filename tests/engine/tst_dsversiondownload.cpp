@@ -194,11 +194,8 @@ QString tst_DSVersionDownload::runDownload()
     QSignalSpy ready(m_pEngine.get(), &CDSVersion::SignalDownloadDataSetReady);
     QSignalSpy error(m_pEngine.get(), &CDSVersion::SignalDownloadDataSetError);
     m_pEngine->DownloadNewDSVersion();
-    QElapsedTimer timer;
-    timer.start();
-    while (ready.isEmpty() && error.isEmpty() && timer.elapsed() < kWaitMs)
-        QTest::qWait(20);
-    if (ready.count() + error.count() != 1)
+    const bool ended = QTest::qWaitFor([&] { return !ready.isEmpty() || !error.isEmpty(); }, kWaitMs);
+    if (!ended || ready.count() + error.count() != 1)
         return "none";
     return ready.isEmpty() ? "error" : "ready";
 }

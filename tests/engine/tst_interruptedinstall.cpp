@@ -24,8 +24,6 @@ using fixture::readFile;
 using fixture::writeFile;
 
 namespace {
-// Set for the child process that installs until the copy worker kills it: the program folder.
-const char* const kChildFolderVariable = "TVL_TEST_INTERRUPTED_INSTALL_FOLDER";
 // The copy worker's fault injection.
 const char* const kInterruptAfterMoves = "TREVOLAN_COPY_INTERRUPT_AFTER_MOVES";
 const char* const kInterruptMode = "TREVOLAN_COPY_INTERRUPT";
@@ -124,17 +122,10 @@ bool runCutOffInstall(DSFlowFixture& fx, int moves)
 // worker after `moves` moves; true when it died of SIGKILL.
 bool installInKilledChild(const QString& folder, int moves, QString* output)
 {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kChildFolderVariable, folder);
-    environment.insert(kInterruptAfterMoves, QString::number(moves));
-    environment.insert(kInterruptMode, "kill");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"installAsChild"});
-    const bool ended = child.waitForFinished(120000);
-    *output = QString::fromLocal8Bit(child.readAll());
-    return ended && child.exitStatus() == QProcess::CrashExit;
+    const ChildEnd end = runChild(thisTestFunction("installAsChild"), folder,
+                                  {{kInterruptAfterMoves, QString::number(moves)}, {kInterruptMode, "kill"}});
+    *output = end.strOutput;
+    return end.bEnded && end.eStatus == QProcess::CrashExit;
 }
 } // namespace
 
@@ -161,7 +152,7 @@ private:
 void TestInterruptedInstall::initTestCase()
 {
     CMessageBox::SetRecording(true);
-    if (qEnvironmentVariableIsSet(kChildFolderVariable))
+    if (!childFolder().isEmpty())
         return;
     DSFlowFixture fx;
     QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
@@ -364,7 +355,7 @@ void TestInterruptedInstall::interrupt(DSFlowFixture& fx, const QString& mode, i
 
 void TestInterruptedInstall::installAsChild()
 {
-    const QString folder = qEnvironmentVariable(kChildFolderVariable);
+    const QString folder = childFolder();
     if (folder.isEmpty())
         QSKIP("runs only as the child process that interruptedInstallLosesNothing kills");
     DSFlowFixture fx(folder);

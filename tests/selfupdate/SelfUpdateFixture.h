@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "platform/CSystemOpener.h"
+#include "selfupdate/CTVLVersion.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/VendorServer.h"
 
@@ -221,6 +222,19 @@ public:
         guard.start(nGuardMs);
         QTimer::singleShot(0, action);
         return QCoreApplication::exec();
+    }
+    // Runs the application's event loop through the engine's hand-over (StartInstallFileSlot, whose
+    // signature check runs off the GUI thread) and returns its exit code: 0 when the program quit,
+    // kStillRunning when the hand-over ended without it.
+    static int RunHandOver(CTVLVersion* engine, int nGuardMs = kWaitMs)
+    {
+        return RunApplicationLoop(
+            [engine] {
+                QObject::connect(engine, &CTVLVersion::SignalHandOverFinished, engine,
+                                 [] { EndIfStillRunning(); });
+                engine->StartInstallFileSlot();
+            },
+            nGuardMs);
     }
     // True when the program has asked its event loops to end: a new loop then ends at once.
     static bool QuitRequested()

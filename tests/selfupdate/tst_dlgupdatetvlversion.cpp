@@ -13,6 +13,7 @@
 #include "selfupdate/CTVLVersion.h"
 #include "selfupdate/dlgUpdateTVLVersion.h"
 #include "tests/selfupdate/SelfUpdateFixture.h"
+#include "tests/support/EventSupport.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/widgets/KvMessageLabel.h"
 #include "ui/widgets/KvPushButton.h"
@@ -71,8 +72,10 @@ private:
     bool Download()
     {
         QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);
-        return QTest::qWaitFor([this] { return m_pDialog->m_nState != 4; }, kWaitMs) &&
-               m_pDialog->m_nState == 5;
+        return QTest::qWaitFor(
+                   [this] { return m_pDialog->m_nState != dlgUpdateTVLVersion::StateDownloading; },
+                   kWaitMs) &&
+               m_pDialog->m_nState == dlgUpdateTVLVersion::StateDownloaded;
     }
 
 private slots:
@@ -99,7 +102,7 @@ private slots:
         QVERIFY2(Open("1410", &why), qPrintable(why));
         QCOMPARE(m_pDialog->size(), QSize(420, 180));
         QCOMPARE(m_pDialog->windowTitle(), QString(kTitle));
-        QCOMPARE(m_pDialog->m_nState, 1);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateNewVersion);
         QCOMPARE(Text(), QString("Version 1.4.1.0 ready for download."));
         QVERIFY(Usable(m_pDialog->m_pDownloadButton));
         QCOMPARE(m_pDialog->m_pDownloadButton->text(), QString("Download"));
@@ -113,7 +116,7 @@ private slots:
     {
         QString why;
         QVERIFY2(Open("1402", &why, false), qPrintable(why));
-        QCOMPARE(m_pDialog->m_nState, 2);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateNothingNew);
         QCOMPARE(Text(), QString("There are no new updates available."));
         QVERIFY(!m_pDialog->m_pDownloadButton->isEnabled());
         QVERIFY(!Usable(m_pDialog->m_pInstallButton));
@@ -138,7 +141,7 @@ private slots:
         m_pEngine = std::make_unique<CTVLVersion>();
         m_pEngine->Init("1.4.0.2");
         QVERIFY2(SearchAndOpen(&why), qPrintable(why));
-        QCOMPARE(m_pDialog->m_nState, 3);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateNotFetched);
         QCOMPARE(Text(), QString("Failed to connect to Kestrova-Server."));
         QVERIFY(!m_pDialog->m_pDownloadButton->isEnabled());
     }
@@ -148,7 +151,7 @@ private slots:
         QString why;
         QVERIFY2(Open("1410", &why), qPrintable(why));
         QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);
-        QCOMPARE(m_pDialog->m_nState, 4);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateDownloading);
         QCOMPARE(Text(), QString("Run download..."));
         QVERIFY(m_pDialog->m_pProgressBar->isVisible());
         QVERIFY(!m_pDialog->m_pDownloadButton->isEnabled());
@@ -158,13 +161,18 @@ private slots:
         QVERIFY(Usable(m_pDialog->m_pInstallButton));
         QCOMPARE(m_pDialog->m_pInstallButton->text(), QString("Run update now"));
 
-        // The click unpacks; the present bundle leads to the hand-over without another click.
+        // The click unpacks; the present bundle leads to the signature check and the hand-over
+        // without another click. The check runs off the GUI thread: its state shows meanwhile.
+        QStringList textsWhileChecking;
+        connect(m_pEngine.get(), &CTVLVersion::SignalSignatureCheckStarted, m_pDialog.get(),
+                [this, &textsWhileChecking] { textsWhileChecking << Text(); });
         const int rc = SelfUpdateFixture::RunApplicationLoop(
             [this] { QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton); });
         QCOMPARE(rc, 0);
-        QCOMPARE(m_pDialog->m_nState, 8);
-        QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 100);
-        QCOMPARE(m_pDialog->m_pProgressBar->value(), 100);
+        QCOMPARE(textsWhileChecking, QStringList{"Checking the signature…"});
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateCheckingSignature);
+        QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 0);
+        QVERIFY(!m_pDialog->m_pInstallButton->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(m_pFixture->OpenerRecord(),
                                   (QStringList{"1", m_pEngine->GetUpdaterFilePath()}), kWaitMs);
         QVERIFY(CMessageBox::Records().isEmpty());
@@ -179,7 +187,7 @@ private slots:
         QVERIFY(!m_pFixture->WriteTool("unzip", "#!/bin/sh\n: > '" + started.toUtf8() + "'\nexec sleep 60\n")
                      .isEmpty());
         QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
-        QCOMPARE(m_pDialog->m_nState, 7);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateUnpacking);
         QCOMPARE(Text(), QString("Run unzip..."));
         QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 0);
         QVERIFY(!m_pDialog->m_pInstallButton->isEnabled());
@@ -191,8 +199,8 @@ private slots:
         QTest::mouseClick(m_pDialog->findChild<KvPushButton*>("cancelButton"), Qt::LeftButton);
         QVERIFY(!m_pDialog->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), kWaitMs);
-        QTest::qWait(200);
-        QCOMPARE(m_pDialog->m_nState, 7);
+        testsupport::DeliverPostedEvents();
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateUnpacking);
         QVERIFY(CMessageBox::Records().isEmpty());
     }
 
@@ -231,7 +239,7 @@ private slots:
             QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
         });
         QCOMPARE(rc, int(SelfUpdateFixture::kStillRunning));
-        QCOMPARE(m_pDialog->m_nState, 8);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateUnpacked);
         QVERIFY(!m_pDialog->m_pInstallButton->isEnabled());
         QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 100);
         const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
@@ -280,7 +288,7 @@ private slots:
         QVERIFY(Download());
 
         const int rc = SelfUpdateFixture::RunApplicationLoop([this] {
-            QObject::connect(m_pEngine.get(), &CTVLVersion::SignalUnzipNewVersionFinished, m_pDialog.get(),
+            QObject::connect(m_pEngine.get(), &CTVLVersion::SignalHandOverFinished, m_pDialog.get(),
                              [] { SelfUpdateFixture::EndIfStillRunning(); });
             QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
         });
@@ -290,6 +298,58 @@ private slots:
         QVERIFY(boxes.first().text.endsWith(m_pEngine->GetUpdaterFilePath()));
         QVERIFY(!QFileInfo::exists(m_pFixture->OpenerRecordPath()));
         QVERIFY(m_pDialog->isVisible());
+        // Back in the unpacked state: no text, nothing more to click.
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateUnpacked);
+        QCOMPARE(Text(), QString());
+        QVERIFY(!m_pDialog->m_pInstallButton->isEnabled());
+    }
+
+    void closingDuringSignatureCheckCallsItOff_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("checkingText");
+        QTest::newRow("English") << "en_US"
+                                 << "Checking the signature…";
+        QTest::newRow("German") << "de_DE"
+                                << "Die Signatur wird geprüft…";
+    }
+
+    void closingDuringSignatureCheckCallsItOff()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, checkingText);
+        QString why;
+        QVERIFY2(Open("1410", &why), qPrintable(why));
+        QVERIFY(Download());
+        Application::setLanguage(language);
+        // A verifier that takes longer than any wait here.
+        const QString started = m_pFixture->m_WorkDir.path() + "/verifier-started";
+        QVERIFY(!m_pFixture
+                     ->WriteTool("verify-signature",
+                                 "#!/bin/sh\n: > '" + started.toUtf8() + "'\nexec sleep 600\n")
+                     .isEmpty());
+
+        QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pDialog->m_nState, dlgUpdateTVLVersion::StateCheckingSignature, kWaitMs);
+        QCOMPARE(Text(), checkingText);
+        QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 0);
+        QVERIFY(!m_pDialog->m_pInstallButton->isEnabled());
+        // The window answers while the verifier runs.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), kWaitMs);
+        QVERIFY(m_pEngine->m_SignatureCheck.isRunning());
+
+        // Closing calls the check off: the verifier is ended, nothing is opened, no box follows.
+        QSignalSpy handedOver(m_pEngine.get(), &CTVLVersion::SignalHandOverFinished);
+        QTest::mouseClick(m_pDialog->findChild<KvPushButton*>("cancelButton"), Qt::LeftButton);
+        QVERIFY(!m_pDialog->isVisible());
+        QVERIFY(m_pEngine->m_SignatureCheck.wait(kWaitMs));
+        // The check's end, queued to the engine, is delivered now.
+        QCoreApplication::sendPostedEvents(m_pEngine.get(), QEvent::MetaCall);
+        QVERIFY(m_pEngine->m_SignatureCheck.m_bStopped);
+        QCOMPARE(handedOver.count(), 0);
+        QVERIFY(!m_pEngine->m_bHandedOver);
+        QVERIFY(!QFileInfo::exists(m_pFixture->OpenerRecordPath()));
+        QVERIFY(CMessageBox::Records().isEmpty());
     }
 
     void missingArchiveAtInstall()
@@ -305,7 +365,7 @@ private slots:
         QCOMPARE(boxes.first().text,
                  "Installation-File not found." + m_pEngine->GetNewTVLVersionZipFilePath());
         // Not left busy: a new download can fetch the archive again.
-        QCOMPARE(m_pDialog->m_nState, 6);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateDownloadFailed);
         QVERIFY(Usable(m_pDialog->m_pDownloadButton));
     }
 
@@ -320,7 +380,7 @@ private slots:
         const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().text, QString("Missing file unzip"));
-        QCOMPARE(m_pDialog->m_nState, 5);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateDownloaded);
         QVERIFY(Usable(m_pDialog->m_pInstallButton));
     }
 
@@ -340,7 +400,8 @@ private slots:
         QTest::keyClick(m_pDialog.get(), Qt::Key_Escape);
         QVERIFY(!m_pDialog->isVisible());
         QVERIFY(!m_pEngine->m_DownloadManager.isBusy());
-        QTest::qWait(200);
+        // The aborted transfer's end is delivered: it must not count as downloaded.
+        testsupport::DeliverPostedEvents();
         QCOMPARE(downloaded.count(), 0);
         QVERIFY(!QFileInfo::exists(m_pEngine->GetNewTVLVersionZipFilePath()));
     }

@@ -12,6 +12,7 @@
 #include "platform/CArchiveUtility.h"
 #include "selfupdate/CTVLVersion.h"
 #include "tests/selfupdate/SelfUpdateFixture.h"
+#include "tests/support/EventSupport.h"
 
 namespace {
 const int kWaitMs = SelfUpdateFixture::kWaitMs;
@@ -296,10 +297,7 @@ private slots:
         QVERIFY2(!exists(m_pFixture->DownloadFile("mac_version.txt")), "only the archive's folder is taken");
         QVERIFY(!exists(m_pFixture->DownloadFile(".hidden_note")));
 
-        const int rc = SelfUpdateFixture::RunApplicationLoop([this] {
-            m_pEngine->StartInstallFileSlot();
-            SelfUpdateFixture::EndIfStillRunning();
-        });
+        const int rc = SelfUpdateFixture::RunHandOver(m_pEngine.get());
         QCOMPARE(rc, 0);
         QVERIFY(m_pEngine->m_bHandedOver);
         QCOMPARE(m_pFixture->VerifierRecord(), (QStringList{updater, bundle}));
@@ -357,10 +355,7 @@ private slots:
             QVERIFY(m_pFixture->WriteDeploy(deploy, false));
         }
 
-        const int rc = SelfUpdateFixture::RunApplicationLoop([this] {
-            m_pEngine->StartInstallFileSlot();
-            SelfUpdateFixture::EndIfStillRunning();
-        });
+        const int rc = SelfUpdateFixture::RunHandOver(m_pEngine.get());
         QCOMPARE(rc, int(SelfUpdateFixture::kStillRunning));
         QVERIFY(!m_pEngine->m_bHandedOver);
         QVERIFY2(!exists(m_pFixture->OpenerRecordPath()), "nothing is opened");
@@ -380,10 +375,7 @@ private slots:
         QFile::remove(m_pFixture->m_ToolsDir.path() + "/" + CSystemOpener::ToolName());
         m_pFixture->UseOnlyToolsPath();
 
-        const int rc = SelfUpdateFixture::RunApplicationLoop([this] {
-            m_pEngine->StartInstallFileSlot();
-            SelfUpdateFixture::EndIfStillRunning();
-        });
+        const int rc = SelfUpdateFixture::RunHandOver(m_pEngine.get());
         QCOMPARE(rc, int(SelfUpdateFixture::kStillRunning));
         const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
         QCOMPARE(boxes.size(), 1);
@@ -437,7 +429,8 @@ private slots:
         QSignalSpy unpacked(m_pEngine.get(), &CTVLVersion::SignalUnzipNewVersionFinished);
         QVERIFY(m_pEngine->InstallTrevolan());
         QVERIFY(unpacked.wait(kWaitMs));
-        QTest::qWait(0);
+        // A second end would be on its way by now.
+        testsupport::DeliverPostedEvents();
         QCOMPARE(unpacked.count(), 1);
         QVERIFY(!exists(m_pEngine->GetNewTVLVersionInstFilePath()));
         QVERIFY(!exists(m_pFixture->DownloadFile("update")));

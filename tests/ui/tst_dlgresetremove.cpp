@@ -13,6 +13,7 @@
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
 #include "tests/support/DatasetUpdateFixture.h"
+#include "tests/support/EventSupport.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/CDialogRunner.h"
 #include "ui/DlgRemoveBackup.h"
@@ -163,7 +164,7 @@ private slots:
 
         QCOMPARE(m_pDialog->windowTitle(), QString(reset ? "Reset datasets" : "Remove backup cycle files"));
         QCOMPARE(m_pDialog->m_pActionButton->text(), QString(reset ? "Reset" : "Remove backup  "));
-        QCOMPARE(m_pDialog->m_nState, 0);
+        QCOMPARE(m_pDialog->m_nState, DlgBackupOperation::StateBuilt);
         QVERIFY(Text().isEmpty());
         QCOMPARE(m_pDialog->m_pProductTitle->isVisible(), single);
         QCOMPARE(m_pDialog->m_pShowListButton->isVisible(), !single);
@@ -194,7 +195,7 @@ private slots:
         QVERIFY2(InstallNewCycle(&why), qPrintable(why));
         Open<DlgResetDataset>(nullptr, "Product-Dataset Reset");
         QSignalSpy products(&Engine(), &CDSVersion::SignalResetProduct);
-        QVERIFY(Run(DlgResetDataset::st_nStateRunning, DlgResetDataset::st_nStateFinished));
+        QVERIFY(Run(DlgResetDataset::StateRunning, DlgResetDataset::StateFinished));
         QCOMPARE(products.count(), m_pFixture->ProductCount());
         QCOMPARE(Text(), QString("Reset completed."));
         QVERIFY(!IsRed(m_pDialog->m_pMessageLabel));
@@ -215,7 +216,7 @@ private slots:
         QString why;
         QVERIFY2(Start(&why), qPrintable(why));
         Open<DlgResetDataset>(nullptr, "Product-Dataset Reset");
-        QVERIFY(Run(DlgResetDataset::st_nStateRunning, DlgResetDataset::st_nStateFinished));
+        QVERIFY(Run(DlgResetDataset::StateRunning, DlgResetDataset::StateFinished));
         QCOMPARE(Text(), QString("Reset completed. Error (3) "));
         QVERIFY(IsRed(m_pDialog->m_pMessageLabel));
         VerifyFinishedControls();
@@ -234,7 +235,7 @@ private slots:
         QVERIFY2(Start(&why), qPrintable(why));
         QVERIFY2(InstallNewCycle(&why), qPrintable(why));
         Open<DlgResetDataset>(m_pModel->GetProductByIndex(2), "Product-Dataset Reset");
-        QVERIFY(Run(DlgResetDataset::st_nStateRunning, DlgResetDataset::st_nStateFinished));
+        QVERIFY(Run(DlgResetDataset::StateRunning, DlgResetDataset::StateFinished));
         QCOMPARE(Text(), QString("Reset completed."));
         QVERIFY(m_pFixture->HoldsRestoredData(2));
         QVERIFY(m_pFixture->HoldsCycle(0, kNewCycle));
@@ -248,7 +249,7 @@ private slots:
         QVERIFY2(Start(&why), qPrintable(why));
         QVERIFY2(InstallNewCycle(&why), qPrintable(why));
         Open<DlgRemoveBackup>(nullptr, "Product-Dataset RemoveBackup");
-        QVERIFY(Run(DlgRemoveBackup::st_nStateRunning, DlgRemoveBackup::st_nStateFinished));
+        QVERIFY(Run(DlgRemoveBackup::StateRunning, DlgRemoveBackup::StateFinished));
         QCOMPARE(Text(), QString("Remove backup files completed."));
         QVERIFY(!IsRed(m_pDialog->m_pMessageLabel));
         VerifyFinishedControls();
@@ -278,7 +279,7 @@ private slots:
             Open<DlgResetDataset>(nullptr, "Product-Dataset Reset");
         else
             Open<DlgRemoveBackup>(nullptr, "Product-Dataset RemoveBackup");
-        m_pDialog->SetState(reset ? DlgResetDataset::st_nStateRunning : DlgRemoveBackup::st_nStateRunning);
+        m_pDialog->SetState(reset ? int(DlgResetDataset::StateRunning) : int(DlgRemoveBackup::StateRunning));
         QCOMPARE(Text(), QString(reset ? "Run reset..." : "Run RemoveBackup."));
         QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 0);
         QVERIFY(!m_pDialog->m_pActionButton->isEnabled());
@@ -315,7 +316,8 @@ private slots:
         QTest::mouseClick(CancelButton(), Qt::LeftButton);
         QVERIFY(!m_pDialog->isVisible());
         QVERIFY(WorkersIdle());
-        QTest::qWait(200);
+        // The worker's end, queued to the engine, is delivered: it must not finish the run.
+        testsupport::DeliverPostedEvents();
         QCOMPARE(resetReady.count() + removeReady.count(), 0);
         const ETVLProductInstallState running = reset ? ProdStateResetRun : ProdStateRemoveBackupRun;
         for (int i = 0; i < m_pFixture->ProductCount(); ++i) {

@@ -16,6 +16,7 @@
 #include "model/CProduct.h"
 #include "net/DownloadManager.h"
 #include "tests/support/DatasetUpdateFixture.h"
+#include "tests/support/EventSupport.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/CDialogRunner.h"
 #include "ui/CTransferText.h"
@@ -115,13 +116,13 @@ private:
     {
         Accept();
         QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);
-        return WaitState(5);
+        return WaitState(dlgUpdateDatasetVersion::StateDownloaded);
     }
 
     bool Install()
     {
         QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
-        return WaitState(8) && Engine().m_FileCopyThread.wait(kWaitMs);
+        return WaitState(dlgUpdateDatasetVersion::StateInstalled) && Engine().m_FileCopyThread.wait(kWaitMs);
     }
 
 private slots:
@@ -173,7 +174,7 @@ private slots:
         QCOMPARE(m_pDialog->m_pVersionBox->currentIndex(), current);
         QCOMPARE(Engine().m_bLocalVersion, localChosen && withStore);
         QCOMPARE(m_pDialog->m_pShowDetailsButton->isEnabled(), current == 1);
-        QCOMPARE(m_pDialog->m_nState, 1);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateOffered);
         QCOMPARE(Text(), QString("1802 ready for download."));
     }
 
@@ -256,10 +257,12 @@ private slots:
         QCOMPARE(boxes.at(0).icon, QMessageBox::Critical);
         QCOMPARE(boxes.at(0).text,
                  QString("The Product-Select-List ist empty.\nPlease select products for update."));
-        QCOMPARE(m_pDialog->m_nState, 1);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateOffered);
         QCOMPARE(Text(), QString("1802 ready for download."));
         QVERIFY(Usable(m_pDialog->m_pDownloadButton));
-        QTest::qWait(50);
+        // No transfer was started: none is under way once what was posted has run.
+        testsupport::DeliverPostedEvents();
+        QVERIFY(!Engine().m_DownloadManager.isBusy());
         QCOMPARE(m_pFixture->Server().requests().size(), requests);
     }
 
@@ -367,7 +370,7 @@ private slots:
         bool checked = false;
         connect(&Engine(), &CDSVersion::SignalDownloadError, this, [&] {
             // The dialog has taken the report before the next archive is asked for.
-            QCOMPARE(m_pDialog->m_nState, 6);
+            QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateDownloadFailed);
             QVERIFY(IsRed(m_pDialog->m_pMessageLabel));
             QVERIFY(!m_pDialog->m_pDownloadButton->isEnabled());
             QVERIFY(!m_pDialog->m_pApplyButton->isEnabled());
@@ -378,7 +381,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(checked, kWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(Text(), QString("Download FF_A320"), kWaitMs);
         QVERIFY(!m_pDialog->m_pDownloadButton->isEnabled());
-        QVERIFY(WaitState(5));
+        QVERIFY(WaitState(dlgUpdateDatasetVersion::StateDownloaded));
     }
 
     // Every archive failing: the run ends in the failure state and may be tried again.
@@ -392,7 +395,7 @@ private slots:
         Accept();
         QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);
         QVERIFY(runFailed.wait(kWaitMs));
-        QCOMPARE(m_pDialog->m_nState, 6);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateDownloadFailed);
         QVERIFY(IsRed(m_pDialog->m_pMessageLabel));
         QVERIFY(Usable(m_pDialog->m_pDownloadButton));
         QVERIFY(!m_pDialog->m_pInstallButton->isVisible());
@@ -406,7 +409,7 @@ private slots:
         m_pFixture->Server().close();
         QVERIFY(Search());
         Open();
-        QCOMPARE(m_pDialog->m_nState, 2);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateNothingOffered);
         QCOMPARE(Text(), QString("Failed to connect to Kestrova-Server."));
         QVERIFY(IsRed(m_pDialog->m_pMessageLabel));
     }
@@ -419,7 +422,7 @@ private slots:
         QVERIFY(WriteFile(m_pFixture->ServerListPath(), "<html><body>Service unavailable</body></html>\n"));
         QVERIFY(Search());
         Open();
-        QCOMPARE(m_pDialog->m_nState, 2);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateNothingOffered);
         QCOMPARE(Text(), QString("The version list of the server is not valid."));
         QVERIFY(IsRed(m_pDialog->m_pMessageLabel));
     }
@@ -438,7 +441,7 @@ private slots:
         m_pFixture->Server().setFault("/trevolan/versionList.txt", stall);
         QVERIFY(Search());
         Open();
-        QCOMPARE(m_pDialog->m_nState, 2);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateNothingOffered);
         QCOMPARE(Text(), QString("The server stopped answering"));
         QVERIFY(IsRed(m_pDialog->m_pMessageLabel));
     }
@@ -457,7 +460,7 @@ private slots:
         const QRegularExpression readable(
             "^\\d+ (B|kB) of \\d+ (B|kB) \u00b7 \\d+ (B|kB|MB)/s \u00b7 \\d+ (s|min) left$");
         QVERIFY2(readable.match(bar->format()).hasMatch(), qPrintable(bar->format()));
-        QVERIFY(WaitState(5));
+        QVERIFY(WaitState(dlgUpdateDatasetVersion::StateDownloaded));
         QCOMPARE(bar->format(), QString("%p%"));
     }
 
@@ -509,7 +512,7 @@ private slots:
         QVERIFY(WriteFile(m_pFixture->ServerListPath(), "\n\n"));
         QVERIFY(Search());
         Open();
-        QCOMPARE(m_pDialog->m_nState, 2);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateNothingOffered);
         QCOMPARE(Text(), QString("There are no new updates available."));
         QVERIFY(!IsRed(m_pDialog->m_pMessageLabel));
     }
@@ -593,7 +596,7 @@ private slots:
     {
         QString why;
         QVERIFY2(StartSearchAndOpen(&why), qPrintable(why));
-        m_pDialog->SetState(10);
+        m_pDialog->SetState(dlgUpdateDatasetVersion::StateInstalling);
         m_pDialog->UnzippProductSlot("Alpha Default Data");
         QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 0); // unpacking: busy
         const quint64 total = quint64(3) << 30;
@@ -618,13 +621,16 @@ private slots:
         QSignalSpy percent(&Engine(), &CDSVersion::SignalChangePercent);
         Accept();
         QTest::mouseClick(m_pDialog->m_pDownloadButton, Qt::LeftButton);
-        QCOMPARE(m_pDialog->m_nState, 4);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateDownloading);
         QVERIFY(QTest::qWaitFor([&] { return !percent.isEmpty(); }, kWaitMs));
         QSignalSpy stopped(&Engine(), &CDSVersion::SignalDownloadError);
         QTest::mouseClick(CancelButton(), Qt::LeftButton);
         QVERIFY(!m_pDialog->isVisible());
         QVERIFY(stopped.count() > 0 || stopped.wait(kWaitMs));
-        QTest::qWait(100);
+        // No further archive is asked for: the engine's transfers have ended.
+        QVERIFY(QTest::qWaitFor([&] { return !Engine().m_DownloadManager.isBusy(); }, kWaitMs));
+        testsupport::DeliverPostedEvents();
+        QVERIFY(!Engine().m_DownloadManager.isBusy());
         QVERIFY(!QFile::exists(m_pFixture->Store() + "/XP11_Native.zip"));
         QCOMPARE(m_pFixture->RequestCount(m_pFixture->ArchivePath(1)), 0);
         for (int i = 0; i < m_pFixture->ProductCount(); ++i) {
@@ -641,7 +647,7 @@ private slots:
         QVERIFY(Download());
         m_pFixture->SubstituteUnzip("#!/bin/sh\nexec sleep 30\n");
         QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
-        QCOMPARE(m_pDialog->m_nState, 10);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateInstalling);
         QVERIFY(QTest::qWaitFor(
             [&] {
                 return Engine().m_pUnzipProcess && Engine().m_pUnzipProcess->state() == QProcess::Running;
@@ -651,7 +657,9 @@ private slots:
         QTest::mouseClick(CancelButton(), Qt::LeftButton);
         QVERIFY(!m_pDialog->isVisible());
         QVERIFY(Engine().m_pUnzipProcess == nullptr);
-        QTest::qWait(100);
+        // The stopped unzip's end and its deletion are delivered; nothing starts again.
+        testsupport::DeliverPostedEvents();
+        QVERIFY(Engine().m_pUnzipProcess == nullptr);
         QVERIFY(!QDir(m_pFixture->TempFolder()).exists());
         for (int i = 0; i < m_pFixture->ProductCount(); ++i) {
             QVERIFY(m_pFixture->HoldsCycle(i, kOldCycle));
@@ -687,11 +695,11 @@ private slots:
         QCOMPARE(seen, QStringList({"ok closed", "ok offered"}));
         QCOMPARE(m_pModel->m_strEmail, QString("pilot+nav@example.org"));
         QCOMPARE(m_pDialog->m_pEmailAddressLabel->text(), QString("Email: pilot+nav@example.org"));
-        QCOMPARE(m_pDialog->m_nState, 14);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateNotifySent);
         QVERIFY(!m_pDialog->m_pApplyButton->isEnabled());
         QVERIFY(!m_pDialog->m_pDownloadButton->isEnabled());
         QVERIFY(answered.wait(kWaitMs));
-        QCOMPARE(m_pDialog->m_nState, 15);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateNotifyAnswered);
         QVERIFY(m_pDialog->m_pApplyButton->isEnabled());
         QCOMPARE(m_pFixture->RequestCount("/registration/tvl_nl.php"), 1);
         QCOMPARE(m_pFixture->Server().subscriptions().value("pilot+nav@example.org"), true);
@@ -715,9 +723,11 @@ private slots:
         });
         QTest::mouseClick(m_pDialog->m_pApplyButton, Qt::LeftButton);
         QCOMPARE(asked, 1);
-        QCOMPARE(m_pDialog->m_nState, 1);
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateOffered);
         QVERIFY(m_pDialog->m_pApplyButton->isEnabled());
-        QTest::qWait(100);
+        // No request was started: none is under way once what was posted has run.
+        testsupport::DeliverPostedEvents();
+        QVERIFY(!Engine().m_DownloadManager.isBusy());
         QCOMPARE(m_pFixture->RequestCount("/registration/tvl_nl.php"), 0);
         QVERIFY(m_pModel->m_strEmail.isEmpty());
         QVERIFY(CMessageBox::TakeRecords().isEmpty());

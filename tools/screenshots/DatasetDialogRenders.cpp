@@ -137,14 +137,14 @@ QList<ScreenshotRender> DatasetDialogRenders()
             "dlgupdate_2_no_connection",
             [](dlgUpdateDatasetVersion& d, CDSVersion&) {
                 DownloadManager::stLastError = 99;
-                d.SetState(2);
+                d.SetState(dlgUpdateDatasetVersion::StateNothingOffered);
             },
             false, false),
         UpdateRender(
             "dlgupdate_2_list_refused",
             [](dlgUpdateDatasetVersion& d, CDSVersion& e) {
                 e.m_bVersionListRefused = true;
-                d.SetState(2);
+                d.SetState(dlgUpdateDatasetVersion::StateNothingOffered);
             },
             false, false),
         UpdateRender("dlgupdate_product_list",
@@ -157,7 +157,7 @@ QList<ScreenshotRender> DatasetDialogRenders()
         UpdateRender("dlgupdate_4_downloading",
                      [](dlgUpdateDatasetVersion& d, CDSVersion&) {
                          Accept(d);
-                         d.SetState(4);
+                         d.SetState(dlgUpdateDatasetVersion::StateDownloading);
                          d.DownloadDatasetSlot("XP11");
                          d.ChangePercentSlot(36);
                          d.DownloadProgressSlot(qint64(112) << 20, qint64(310) << 20, qint64(8808038));
@@ -165,14 +165,14 @@ QList<ScreenshotRender> DatasetDialogRenders()
         UpdateRender("dlgupdate_6_archive_failed",
                      [](dlgUpdateDatasetVersion& d, CDSVersion&) {
                          Accept(d);
-                         d.SetState(4);
+                         d.SetState(dlgUpdateDatasetVersion::StateDownloading);
                          d.DownloadDatasetSlot("XP10");
                          d.DownloadErrorSlot();
                      }),
         UpdateRender("dlgupdate_6_server_stalled",
                      [](dlgUpdateDatasetVersion& d, CDSVersion&) {
                          Accept(d);
-                         d.SetState(4);
+                         d.SetState(dlgUpdateDatasetVersion::StateDownloading);
                          d.DownloadDatasetSlot("XP10");
                          DownloadManager::stLastError = QNetworkReply::TimeoutError;
                          d.DownloadErrorSlot();
@@ -181,21 +181,21 @@ QList<ScreenshotRender> DatasetDialogRenders()
                      [](dlgUpdateDatasetVersion& d, CDSVersion& e) {
                          Accept(d);
                          ThreeResultLines(e, 0);
-                         d.SetState(5);
+                         d.SetState(dlgUpdateDatasetVersion::StateDownloaded);
                      }),
         UpdateRender("dlgupdate_5_downloaded_errors",
                      [](dlgUpdateDatasetVersion& d, CDSVersion& e) {
                          Accept(d);
                          ThreeResultLines(e, 2);
-                         d.SetState(5);
+                         d.SetState(dlgUpdateDatasetVersion::StateDownloaded);
                          d.ClickedShowResultSlot();
                      }),
         UpdateRender("dlgupdate_10_copying",
                      [](dlgUpdateDatasetVersion& d, CDSVersion&) {
                          Accept(d);
-                         d.SetState(5);
-                         d.SetState(7);
-                         d.SetState(10);
+                         d.SetState(dlgUpdateDatasetVersion::StateDownloaded);
+                         d.SetState(dlgUpdateDatasetVersion::StateInstallStarted);
+                         d.SetState(dlgUpdateDatasetVersion::StateInstalling);
                          d.UnzippProductSlot("X-Plane 11 Default Data");
                          d.BeginCopyTheadSlot(quint64(3) << 30);
                          d.FileWrittenSlot(quint64(2) << 30);
@@ -203,7 +203,7 @@ QList<ScreenshotRender> DatasetDialogRenders()
         UpdateRender("dlgupdate_10_no_new_files",
                      [](dlgUpdateDatasetVersion& d, CDSVersion&) {
                          Accept(d);
-                         d.SetState(10);
+                         d.SetState(dlgUpdateDatasetVersion::StateInstalling);
                          d.BeginCopyTheadSlot(0);
                      }),
         UpdateRender("dlgupdate_8_installed",
@@ -211,7 +211,7 @@ QList<ScreenshotRender> DatasetDialogRenders()
                          Accept(d);
                          e.WriteResult(KvAtom::translate("Install success") + " X-Plane 11 Default Data",
                                        false);
-                         d.SetState(8);
+                         d.SetState(dlgUpdateDatasetVersion::StateInstalled);
                      }),
         UpdateRender("dlgupdate_8_installed_errors",
                      [](dlgUpdateDatasetVersion& d, CDSVersion& e) {
@@ -222,11 +222,14 @@ QList<ScreenshotRender> DatasetDialogRenders()
                                            KvAtom::translate("needs %1, %2 free on %3")
                                                .arg("1.2 GB", "300 MB", "/Volumes/X-Plane 11"),
                                        true);
-                         d.SetState(8);
+                         d.SetState(dlgUpdateDatasetVersion::StateInstalled);
                          d.ClickedShowResultSlot();
                      }),
         UpdateRender(
-            "dlgupdate_14_notification_sent", [](dlgUpdateDatasetVersion& d, CDSVersion&) { d.SetState(14); },
+            "dlgupdate_14_notification_sent",
+            [](dlgUpdateDatasetVersion& d, CDSVersion&) {
+                d.SetState(dlgUpdateDatasetVersion::StateNotifySent);
+            },
             false, true, "pilot@example.com"),
         EmailRender("dlgemail_empty", QString()),
         EmailRender("dlgemail_invalid", "pilot@example"),
@@ -239,7 +242,7 @@ QList<ScreenshotRender> DatasetDialogRenders()
             "dlgreset_list", reset, [](DlgBackupOperation& d, CDSVersion&) { d.ClickedShowProductsSlot(); }),
         BackupRender<DlgResetDataset>("dlgreset_12_running", reset,
                                       [](DlgBackupOperation& d, CDSVersion&) {
-                                          d.SetState(12);
+                                          d.SetState(DlgResetDataset::StateRunning);
                                           static_cast<DlgResetDataset&>(d).ResetProductSlot(
                                               "FlightFactor A320");
                                       }),
@@ -247,7 +250,7 @@ QList<ScreenshotRender> DatasetDialogRenders()
                                       [](DlgBackupOperation& d, CDSVersion& e) {
                                           e.WriteResult(KvAtom::translate("Reset success") + " XP11_Native",
                                                         false);
-                                          d.SetState(13);
+                                          d.SetState(DlgResetDataset::StateFinished);
                                       }),
         BackupRender<DlgResetDataset>("dlgreset_13_finished_errors", reset,
                                       [](DlgBackupOperation& d, CDSVersion& e) {
@@ -257,14 +260,14 @@ QList<ScreenshotRender> DatasetDialogRenders()
                                               e.WriteResult(KvAtom::translate("not found") + " backup " +
                                                                 KvAtom::translate("for") + " " + name,
                                                             true);
-                                          d.SetState(13);
+                                          d.SetState(DlgResetDataset::StateFinished);
                                           d.ClickedShowResultSlot();
                                       }),
         BackupRender<DlgRemoveBackup>("dlgremovebackup_0", remove, nullptr),
         BackupRender<DlgRemoveBackup>("dlgremovebackup_0_single_product", remove, nullptr, true),
         BackupRender<DlgRemoveBackup>("dlgremovebackup_16_running", remove,
                                       [](DlgBackupOperation& d, CDSVersion&) {
-                                          d.SetState(16);
+                                          d.SetState(DlgRemoveBackup::StateRunning);
                                           static_cast<DlgRemoveBackup&>(d).RemoveBackupProductSlot(
                                               "XP11_Native");
                                       }),
@@ -279,7 +282,7 @@ QList<ScreenshotRender> DatasetDialogRenders()
                             "/Volumes/X-Plane 11/Aircraft/FlightFactor A320/data/nav/TVL_FF_A320_back")
                             .Describe(),
                     true);
-                d.SetState(17);
+                d.SetState(DlgRemoveBackup::StateFinished);
                 d.ClickedShowResultSlot();
             }),
     };

@@ -2,6 +2,7 @@
 
 #include "DatasetDialogRenders.h"
 #include "MainWindowScene.h"
+#include "ProgramUpdateRenders.h"
 #include "SampleDialog.h"
 #include "ScreenshotContext.h"
 #include "SettingsHelpRenders.h"
@@ -38,5 +39,6 @@ QList<ScreenshotRender> ScreenshotRenders()
     };
     renders += DatasetDialogRenders();
     renders += SettingsHelpRenders();
+    renders += ProgramUpdateRenders();
     return renders;
 }
