@@ -395,7 +395,16 @@ void tst_DownloadManager::failuresAreRetriedOnceAndReported()
     const QString partPath = savePath + DownloadManager::st_strPartSuffix;
     QCOMPARE(result.strSaved, savePath);
     QCOMPARE(DownloadManager::stLastError, expectedError);
-    QCOMPARE(m_pServer->requests().size(), expectedRequests);
+    // Every row fails once, so the manager makes exactly two attempts. The network layer may send
+    // one of them again by itself when the server closes before it has read the answer (the retry
+    // cut at its first byte), which the server then sees as one identical request more.
+    const QByteArray log = readAll(m_pAppDir->path() + "/log/Download_log.txt");
+    QCOMPARE(int(log.count("Start Download")), 2);
+    QList<VendorRequest> requests = m_pServer->requests();
+    if (cutAfter >= 0 && requests.size() == expectedRequests + 1 &&
+        requests.last().baRawHeaders == requests.at(requests.size() - 2).baRawHeaders)
+        requests.removeLast();
+    QCOMPARE(requests.size(), expectedRequests);
     if (expectSuccess) {
         QCOMPARE(result.errors, QStringList());
         QCOMPARE(readAll(savePath), m_baArchive);
@@ -416,9 +425,9 @@ void tst_DownloadManager::failuresAreRetriedOnceAndReported()
     }
     // The retry after a cut asks for the rest only.
     if (expectedRequests == 2) {
-        const QByteArray range = m_pServer->requests().at(1).header("Range");
+        const QByteArray range = requests.at(1).header("Range");
         QCOMPARE(range, cutAfter >= 0 ? "bytes=" + QByteArray::number(cutAfter) + "-" : QByteArray());
-        QVERIFY(!m_pServer->requests().at(0).hasHeader("Range"));
+        QVERIFY(!requests.at(0).hasHeader("Range"));
     }
     QVERIFY(manager.m_baCredentials.isEmpty());
     QVERIFY(manager.m_baPostData.isEmpty());
