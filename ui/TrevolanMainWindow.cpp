@@ -453,6 +453,9 @@ void TrevolanMainWindow::InitSlots()
             &KvCatPropsLabel::ChangeSelectedCategorySlot);
     connect(m_pCatPropsLabel, &KvCatPropsLabel::UpdatePath, m_pProdListLabel,
             &KvProdListLabel::UpdatePathSlot);
+    // The panel's notice row needs room that the category column leaves nowhere else.
+    connect(m_pCatPropsLabel, &KvCatPropsLabel::SignalHeightChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { UpdateMinimumSize(false); }); });
     connect(m_pFilterCmb, &CkvFilterCmb::ChangeDataset, this, &TrevolanMainWindow::ChangeDatasetFilterSlot);
     connect(this, &TrevolanMainWindow::SignalChangeDataset, m_pProdListLabel,
             &KvProdListLabel::ChangeDatasetFilterSlot);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
 
@@ -20,6 +21,10 @@
 namespace {
 // Wide enough that the title bar and its rules always span the panel.
 const int kRuleWidth = 3000;
+// The panel's height without the notice row.
+const int kMinimumHeight = 110;
+// The space between the path row and the notice row.
+const int kNoticeGap = 6;
 
 void setTextColor(QWidget* widget, const QColor& color)
 {
@@ -33,6 +38,16 @@ QString foundText(const QString& category, const QString& folder)
 {
     return KvAtom::translate("%1 found at %2")
         .arg(KvAtom::translate(category.toLatin1().constData()), QDir::toNativeSeparators(folder));
+}
+// An install in the drop-down: its folder's name ("X-Plane 12 Beta"), or the whole folder where another
+// install has a folder of the same name; the whole folder is always in the item's tool tip.
+QString installLabel(const QString& install, const QStringList& installs)
+{
+    const QString name = QFileInfo(install).fileName();
+    const auto sameName = [&name](const QString& other) { return QFileInfo(other).fileName() == name; };
+    if (name.isEmpty() || std::count_if(installs.begin(), installs.end(), sameName) > 1)
+        return QDir::toNativeSeparators(install);
+    return name;
 }
 } // namespace
 
@@ -57,7 +72,7 @@ void KvCatPropsLabel::Init()
 void KvCatPropsLabel::InitCtrls()
 {
     setStyleSheet("background-color: rgb(240, 240, 250)");
-    setMinimumHeight(110);
+    setMinimumHeight(kMinimumHeight);
 
     m_pMainGrid = new QGridLayout(this);
     m_pMainGrid->setSpacing(0);
@@ -144,8 +159,10 @@ void KvCatPropsLabel::BuildInstallCtrls()
     m_pInstallsCmb->hide();
     m_pOfferNotice = new QLabel(this);
     m_pOfferNotice->setObjectName("offerNotice");
-    m_pOfferNotice->setContentsMargins(10, 4, 10, 0);
+    m_pOfferNotice->setContentsMargins(10, 0, 10, 0);
     KvStyle::SetWindowTextColor(m_pOfferNotice, QColor(150, 70, 0));
+    // A long folder never widens the window; the whole text is in the tool tip.
+    m_pOfferNotice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_pOfferNotice->hide();
     m_pUseButton = new KvAppPushButton(this);
     m_pUseButton->setObjectName("useInstallButton");
@@ -189,7 +206,9 @@ void KvCatPropsLabel::UpdateInstallOffers()
         if (!current.isEmpty() && !bListed)
             items.prepend(current);
         for (const QString& item : items) {
-            m_pInstallsCmb->addItem(QDir::toNativeSeparators(item), item);
+            m_pInstallsCmb->addItem(installLabel(item, items), item);
+            m_pInstallsCmb->setItemData(m_pInstallsCmb->count() - 1, QDir::toNativeSeparators(item),
+                                        Qt::ToolTipRole);
             if (CSimulatorDiscovery::SameFolder(item, current))
                 m_pInstallsCmb->setCurrentIndex(m_pInstallsCmb->count() - 1);
         }
@@ -197,9 +216,22 @@ void KvCatPropsLabel::UpdateInstallOffers()
     m_pInstallsCmb->setVisible(installs.size() >= 2);
 
     const bool bOffer = !m_strOfferedInstall.isEmpty();
-    m_pOfferNotice->setText(bOffer ? foundText(m_strName, m_strOfferedInstall) : QString());
+    SetNoticeText();
     m_pOfferNotice->setVisible(bOffer);
     m_pUseButton->setVisible(bOffer);
+    // The notice adds a row: the panel grows by it rather than squeezing the rows above.
+    const int nHeight = kMinimumHeight + (bOffer ? m_pUseButton->height() + kNoticeGap : 0);
+    if (nHeight != minimumHeight()) {
+        setMinimumHeight(nHeight);
+        emit SignalHeightChanged();
+    }
+}
+
+void KvCatPropsLabel::SetNoticeText()
+{
+    const QString text = m_strOfferedInstall.isEmpty() ? QString() : foundText(m_strName, m_strOfferedInstall);
+    m_pOfferNotice->setText(text);
+    m_pOfferNotice->setToolTip(text);
 }
 
 bool KvCatPropsLabel::CheckStdCategory() const
@@ -291,8 +323,7 @@ void KvCatPropsLabel::retranslate()
     m_pFindButton->setText(translate("Find simulators"));
     m_pUseButton->setText(translate("Use this folder"));
     m_pInstallsCmb->setToolTip(translate("Installs listed by X-Plane's installer"));
-    if (!m_strOfferedInstall.isEmpty())
-        m_pOfferNotice->setText(foundText(m_strName, m_strOfferedInstall));
+    SetNoticeText();
 }
 
 void KvCatPropsLabel::changeEvent(QEvent* event)

@@ -47,6 +47,8 @@ public:
 signals:
     // A new category folder was chosen through the Change button.
     void UpdatePath();
+    // The panel's minimum height changed (the notice of a listed install came or went).
+    void SignalHeightChanged();
 
 public slots:
     void ChangeSelectedCategorySlot(CCategory* category);
@@ -75,6 +77,8 @@ private:
     void UseFolder(const QString& folder);
     // Shows the installs the installer lists for the current category: the drop-down and the notice.
     void UpdateInstallOffers();
+    // The notice in the current language; empty without an offer.
+    void SetNoticeText();
 
     CCategory* m_pCategory;
     bool m_bInit = false;
