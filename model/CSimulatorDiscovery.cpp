@@ -40,7 +40,8 @@ QList<CCategory*> CSimulatorDiscovery::FillEmptyFolders(const CCategoryList& cat
         const QString list = CXPlaneInstallList::ListPath(nVersion);
         const QStringList valid = ValidInstalls(*category);
         if (valid.isEmpty()) {
-            log.WriteString("#" + category->m_strName + ": no install found in " + QDir::toNativeSeparators(list));
+            log.WriteString("#" + category->m_strName + ": no install found in " +
+                            QDir::toNativeSeparators(list));
             continue;
         }
         category->m_strPath = valid.first();

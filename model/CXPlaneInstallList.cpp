@@ -17,9 +17,9 @@ QString CXPlaneInstallList::ListFolder()
     const QString otherHome = qEnvironmentVariable(kHomeVariable);
     const QString home = otherHome.isEmpty() ? QDir::homePath() : otherHome;
     // Below another home, Windows' local application data lies where it lies below a user's home.
-    const QString localAppData =
-        otherHome.isEmpty() ? QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"))
-                            : otherHome + "/AppData/Local";
+    const QString localAppData = otherHome.isEmpty()
+                                     ? QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"))
+                                     : otherHome + "/AppData/Local";
     return CSimulatorCheck::InstallListFolder(CSimulatorCheck::CurrentPlatform(), home, localAppData);
 }
 

@@ -46,7 +46,8 @@ bool CSimulatorCheck::HoldsEntry(const QString& dir, const QStringList& upperEnt
     const QDir folder(dir);
     if (!folder.exists())
         return false;
-    const QFileInfoList entries = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName().toUpper();
         if (upperEntries.contains(name) || (upperFiles.contains(name) && entry.isFile()))
@@ -55,7 +56,8 @@ bool CSimulatorCheck::HoldsEntry(const QString& dir, const QStringList& upperEnt
     return false;
 }
 
-QString CSimulatorCheck::InstallListFolder(EPlatform platform, const QString& home, const QString& localAppData)
+QString CSimulatorCheck::InstallListFolder(EPlatform platform, const QString& home,
+                                           const QString& localAppData)
 {
     switch (platform) {
     case EPlatform::MacOS:

@@ -477,8 +477,8 @@ void TrevolanMainWindow::ChooseCategoryButton(KvCatLabel* button)
 {
     m_pCurrentCategory = button->GetCategory();
     emit ChangeSelectedCategory(m_pCurrentCategory);
-    const KvCatLabel* const all[] = {m_pCatXPlane12, m_pCatXPlane10, m_pCatXPlane11, m_pCatP3DV2,
-                                     m_pCatP3DV3,    m_pCatP3DV4,    m_pCatFSX,      m_pCatFS2004,
+    const KvCatLabel* const all[] = {m_pCatXPlane12, m_pCatXPlane10,  m_pCatXPlane11, m_pCatP3DV2,
+                                     m_pCatP3DV3,    m_pCatP3DV4,     m_pCatFSX,      m_pCatFS2004,
                                      m_pCatAll,      m_pCatUpdateList};
     for (const KvCatLabel* other : all) {
         if (other && other != button)

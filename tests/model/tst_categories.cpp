@@ -59,8 +59,8 @@ void TestCategories::checkPath_data()
         << "X-Plane 12" << QStringList() << QStringList{"X-Plane.app"} << mac << true;
     QTest::newRow("bundle as a file")
         << "X-Plane 11" << QStringList{"X-Plane.app"} << QStringList() << mac << true;
-    QTest::newRow("other capitals")
-        << "X-Plane 11" << QStringList() << QStringList{"x-plane.APP"} << mac << true;
+    QTest::newRow("other capitals") << "X-Plane 11" << QStringList() << QStringList{"x-plane.APP"} << mac
+                                    << true;
     QTest::newRow("macOS: only X-Plane, no .app")
         << "X-Plane 11" << QStringList{"X-Plane"} << QStringList() << mac << false;
     QTest::newRow("Linux: the program X-Plane")
@@ -78,11 +78,12 @@ void TestCategories::checkPath_data()
     QTest::newRow("All never valid") << "All" << QStringList() << QStringList{"X-Plane.app"} << mac << false;
     QTest::newRow("FSX in capitals") << "FSX" << QStringList{"FSX.EXE"} << QStringList() << mac << true;
     QTest::newRow("FS2004") << "FS2004" << QStringList{"fs9.exe"} << QStringList() << mac << true;
-    QTest::newRow("Prepar3D v4")
-        << "Prepar3D v4" << QStringList{"Prepar3D.exe"} << QStringList() << mac << true;
+    QTest::newRow("Prepar3D v4") << "Prepar3D v4" << QStringList{"Prepar3D.exe"} << QStringList() << mac
+                                 << true;
     QTest::newRow("Prepar3D v4 with fsx")
         << "Prepar3D v4" << QStringList{"fsx.exe"} << QStringList() << mac << false;
-    QTest::newRow("unknown name") << "X-Plane 13" << QStringList() << QStringList{"X-Plane.app"} << mac << false;
+    QTest::newRow("unknown name") << "X-Plane 13" << QStringList() << QStringList{"X-Plane.app"} << mac
+                                  << false;
     QTest::newRow("empty folder") << "X-Plane 11" << QStringList() << QStringList() << mac << false;
 }
 

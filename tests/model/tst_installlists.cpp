@@ -76,7 +76,8 @@ private slots:
             << QByteArray("/Sims/A\r\n/Sims/B") << QStringList{"/Sims/A", "/Sims/B"};
         QTest::newRow("blank lines") << QByteArray("\n\r\n/Sims/A\n   \n\n/Sims/B\n\n")
                                      << QStringList{"/Sims/A", "/Sims/B"};
-        QTest::newRow("trailing slash") << QByteArray("/Sims/X-Plane 12/\r\n") << QStringList{"/Sims/X-Plane 12"};
+        QTest::newRow("trailing slash")
+            << QByteArray("/Sims/X-Plane 12/\r\n") << QStringList{"/Sims/X-Plane 12"};
         QTest::newRow("duplicates") << QByteArray("/Sims/A\n/Sims/A/\n/Sims//A\r\n/Sims/B\n/Sims/A\n")
                                     << QStringList{"/Sims/A", "/Sims/B"};
         QTest::newRow("non-ASCII names") << QByteArray("/Users/jörg/Flugsimulator Ü/\n")
@@ -98,20 +99,39 @@ private slots:
         QTest::addColumn<QString>("list11");
         QTest::addColumn<QString>("category");
         QTest::addColumn<QStringList>("installs");
-        QTest::newRow("one install") << "$S/A\n" << "" << "X-Plane 12" << QStringList{"A"};
-        QTest::newRow("CR LF and trailing slash") << "$S/A/\r\n" << "" << "X-Plane 12" << QStringList{"A"};
-        QTest::newRow("missing folder left out") << "$S/Missing\n$S/B\n" << "" << "X-Plane 12" << QStringList{"B"};
-        QTest::newRow("folder without the simulator left out")
-            << "$S/NoSim\r\n$S/A\r\n" << "" << "X-Plane 12" << QStringList{"A"};
-        QTest::newRow("duplicates once") << "$S/A\n$S/A/\n\n$S/A\n" << "" << "X-Plane 12" << QStringList{"A"};
-        QTest::newRow("several installs, in list order")
-            << "$S/B\n$S/NoSim\n$S/A\n" << "" << "X-Plane 12" << QStringList{"B", "A"};
-        QTest::newRow("non-ASCII name")
-            << "$S/Flugsimulator Ü/\n" << "" << "X-Plane 12" << QStringList{"Flugsimulator Ü"};
-        QTest::newRow("11 beside 12: the 12 list") << "$S/A\n" << "$S/B\n" << "X-Plane 12" << QStringList{"A"};
-        QTest::newRow("11 beside 12: the 11 list") << "$S/A\n" << "$S/B\n" << "X-Plane 11" << QStringList{"B"};
-        QTest::newRow("no list for the version") << "$S/A\n" << "" << "X-Plane 10" << QStringList();
-        QTest::newRow("not an X-Plane category") << "$S/A\n" << "$S/B\n" << "FSX" << QStringList();
+        QTest::newRow("one install") << "$S/A\n"
+                                     << ""
+                                     << "X-Plane 12" << QStringList{"A"};
+        QTest::newRow("CR LF and trailing slash") << "$S/A/\r\n"
+                                                  << ""
+                                                  << "X-Plane 12" << QStringList{"A"};
+        QTest::newRow("missing folder left out") << "$S/Missing\n$S/B\n"
+                                                 << ""
+                                                 << "X-Plane 12" << QStringList{"B"};
+        QTest::newRow("folder without the simulator left out") << "$S/NoSim\r\n$S/A\r\n"
+                                                               << ""
+                                                               << "X-Plane 12" << QStringList{"A"};
+        QTest::newRow("duplicates once") << "$S/A\n$S/A/\n\n$S/A\n"
+                                         << ""
+                                         << "X-Plane 12" << QStringList{"A"};
+        QTest::newRow("several installs, in list order") << "$S/B\n$S/NoSim\n$S/A\n"
+                                                         << ""
+                                                         << "X-Plane 12" << QStringList{"B", "A"};
+        QTest::newRow("non-ASCII name") << "$S/Flugsimulator Ü/\n"
+                                        << ""
+                                        << "X-Plane 12" << QStringList{"Flugsimulator Ü"};
+        QTest::newRow("11 beside 12: the 12 list") << "$S/A\n"
+                                                   << "$S/B\n"
+                                                   << "X-Plane 12" << QStringList{"A"};
+        QTest::newRow("11 beside 12: the 11 list") << "$S/A\n"
+                                                   << "$S/B\n"
+                                                   << "X-Plane 11" << QStringList{"B"};
+        QTest::newRow("no list for the version") << "$S/A\n"
+                                                 << ""
+                                                 << "X-Plane 10" << QStringList();
+        QTest::newRow("not an X-Plane category") << "$S/A\n"
+                                                 << "$S/B\n"
+                                                 << "FSX" << QStringList();
     }
 
     void validInstalls()

@@ -20,10 +20,10 @@ QByteArray shippedCatalogue()
 }
 
 const QStringList kKeptProducts{
-    "FlightFactor A320",           "FlightFactor A320 XP12",      "Norrvik CRJ-700",
-    "Norrvik CRJ-700 XP12",        "Routvane Route Planner",      "X-Plane 10 Default Aircraft",
-    "X-Plane 10 Default Data",     "X-Plane 10 GNS430",           "X-Plane 11 Default Aircraft",
-    "X-Plane 11 Default Data",     "X-Plane 12 Default Aircraft", "X-Plane 12 Default Data",
+    "FlightFactor A320",       "FlightFactor A320 XP12",      "Norrvik CRJ-700",
+    "Norrvik CRJ-700 XP12",    "Routvane Route Planner",      "X-Plane 10 Default Aircraft",
+    "X-Plane 10 Default Data", "X-Plane 10 GNS430",           "X-Plane 11 Default Aircraft",
+    "X-Plane 11 Default Data", "X-Plane 12 Default Aircraft", "X-Plane 12 Default Data",
     "X-Plane 12 GNS430",
 };
 } // namespace
@@ -120,8 +120,9 @@ private slots:
         QStringList datasets;
         for (int i = 0; i < model.m_DatasetList.GetSize(); ++i)
             datasets << model.m_DatasetList.GetByIndex(i)->m_strName;
-        QCOMPARE(datasets, (QStringList{"XP12_Native", "XP11_Native", "XP10_Native", "XP10_GNS430", "FF_A320",
-                                        "NRV_CRJ700", "RTVX_Planner", "P3D_Native", "FSX_Native", "FS9_Native"}));
+        QCOMPARE(datasets,
+                 (QStringList{"XP12_Native", "XP11_Native", "XP10_Native", "XP10_GNS430", "FF_A320",
+                              "NRV_CRJ700", "RTVX_Planner", "P3D_Native", "FSX_Native", "FS9_Native"}));
         for (const QString& name : datasets)
             QVERIFY2(!name.contains(' '), "data set names become archive names in URLs");
 
@@ -265,8 +266,9 @@ private slots:
         // X-Plane 11's defaults and X-Plane 12's never share a group.
         for (int i = 0; i < model.m_InstallGroupList.GetSize(); ++i) {
             const QStringList members = model.m_InstallGroupList.GetByIndex(i)->GetProdNames();
-            QVERIFY2(!(members.contains("X-Plane 11 Default Data") && members.contains("X-Plane 12 Default Data")),
-                     qPrintable(members.join(", ")));
+            QVERIFY2(
+                !(members.contains("X-Plane 11 Default Data") && members.contains("X-Plane 12 Default Data")),
+                qPrintable(members.join(", ")));
         }
     }
 };

@@ -26,29 +26,32 @@ private slots:
             const QString system = platform == Platform::MacOS   ? "macOS"
                                    : platform == Platform::Linux ? "Linux"
                                                                  : "Windows";
-            const auto row = [&system](const char* what) { return qPrintable(system + ": " + what); };
+            const auto row = [&system](const char* what) { return (system + ": " + what).toUtf8(); };
             // The bundle counts everywhere, so folders and tests made for macOS keep working.
-            QTest::newRow(row("bundle folder")) << platform << QStringList() << QStringList{"X-Plane.app"} << true;
-            QTest::newRow(row("bundle as a file, other capitals"))
+            QTest::newRow(row("bundle folder").constData())
+                << platform << QStringList() << QStringList{"X-Plane.app"} << true;
+            QTest::newRow(row("bundle as a file, other capitals").constData())
                 << platform << QStringList{"x-plane.APP"} << QStringList() << true;
-            QTest::newRow(row("hidden bundle")) << platform << QStringList() << QStringList{".X-Plane.app"} << false;
-            QTest::newRow(row("bundle one level down"))
+            QTest::newRow(row("hidden bundle").constData())
+                << platform << QStringList() << QStringList{".X-Plane.app"} << false;
+            QTest::newRow(row("bundle one level down").constData())
                 << platform << QStringList() << QStringList{"Sub/X-Plane.app"} << false;
-            QTest::newRow(row("nothing of X-Plane"))
+            QTest::newRow(row("nothing of X-Plane").constData())
                 << platform << QStringList{"Readme.txt"} << QStringList{"Custom Data"} << false;
-            QTest::newRow(row("Linux program"))
-                << platform << QStringList{"X-Plane-x86_64"} << QStringList() << (platform == Platform::Linux);
-            QTest::newRow(row("Linux program, short name"))
+            QTest::newRow(row("Linux program").constData()) << platform << QStringList{"X-Plane-x86_64"}
+                                                            << QStringList() << (platform == Platform::Linux);
+            QTest::newRow(row("Linux program, short name").constData())
                 << platform << QStringList{"X-Plane"} << QStringList() << (platform == Platform::Linux);
-            QTest::newRow(row("Linux program, other capitals"))
-                << platform << QStringList{"x-plane-X86_64"} << QStringList() << (platform == Platform::Linux);
-            QTest::newRow(row("a folder named like the Linux program"))
+            QTest::newRow(row("Linux program, other capitals").constData())
+                << platform << QStringList{"x-plane-X86_64"} << QStringList()
+                << (platform == Platform::Linux);
+            QTest::newRow(row("a folder named like the Linux program").constData())
                 << platform << QStringList() << QStringList{"X-Plane"} << false;
-            QTest::newRow(row("Windows program"))
+            QTest::newRow(row("Windows program").constData())
                 << platform << QStringList{"X-Plane.exe"} << QStringList() << (platform == Platform::Windows);
-            QTest::newRow(row("Windows program in capitals"))
+            QTest::newRow(row("Windows program in capitals").constData())
                 << platform << QStringList{"X-PLANE.EXE"} << QStringList() << (platform == Platform::Windows);
-            QTest::newRow(row("a folder named like the Windows program"))
+            QTest::newRow(row("a folder named like the Windows program").constData())
                 << platform << QStringList() << QStringList{"X-Plane.exe"} << false;
         }
     }

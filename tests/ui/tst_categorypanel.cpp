@@ -70,7 +70,10 @@ class TestCategoryPanel : public QObject
 
     QLineEdit* pathEdit(KvCatPropsLabel& panel) { return panel.findChild<QLineEdit*>("pathEdit"); }
     QLabel* notice(KvCatPropsLabel& panel) { return panel.findChild<QLabel*>("offerNotice"); }
-    QPushButton* useButton(KvCatPropsLabel& panel) { return panel.findChild<QPushButton*>("useInstallButton"); }
+    QPushButton* useButton(KvCatPropsLabel& panel)
+    {
+        return panel.findChild<QPushButton*>("useInstallButton");
+    }
     QComboBox* installs(KvCatPropsLabel& panel) { return panel.findChild<QComboBox*>("installsCmb"); }
 
     // A simulator folder below the test's program folder, holding "X-Plane.app" unless bEmpty.

@@ -372,9 +372,10 @@ private slots:
         QFile shipped(TREVOLAN_SOURCE_DIR "/dist/bin/base_ini.xml");
         QVERIFY(shipped.open(QIODevice::ReadOnly));
         QVERIFY(m_pFolder->write("bin/base_ini.xml", shipped.readAll()));
-        QVERIFY(m_pFolder->write("bin/prop_ini.xml", "<?xml version=\"1.0\"?><data><App><DSAutoUpdate>0"
-                                                     "</DSAutoUpdate><TrevolanAutoUpdate>0</TrevolanAutoUpdate>"
-                                                     "</App></data>"));
+        QVERIFY(m_pFolder->write("bin/prop_ini.xml",
+                                 "<?xml version=\"1.0\"?><data><App><DSAutoUpdate>0"
+                                 "</DSAutoUpdate><TrevolanAutoUpdate>0</TrevolanAutoUpdate>"
+                                 "</App></data>"));
         const QString sim = m_pFolder->filePath("Sims/X-Plane 12");
         QVERIFY(QDir().mkpath(sim + "/X-Plane.app"));
         QVERIFY(mwfixture::writeFile(sim + "/Custom Data/cycle_info.txt", mwfixture::cycleFile("2402", "1")));
@@ -386,9 +387,9 @@ private slots:
         QVERIFY(xp12->isEnabled());
         QTest::mouseClick(xp12, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
         QCOMPARE(window->GetCurrentCategory()->m_strName, QString("X-Plane 12"));
-        QCOMPARE(shownRows(*window), (QStringList{"FlightFactor A320 XP12", "Norrvik CRJ-700 XP12",
-                                                  "X-Plane 12 Default Aircraft", "X-Plane 12 Default Data",
-                                                  "X-Plane 12 GNS430"}));
+        QCOMPARE(shownRows(*window),
+                 (QStringList{"FlightFactor A320 XP12", "Norrvik CRJ-700 XP12", "X-Plane 12 Default Aircraft",
+                              "X-Plane 12 Default Data", "X-Plane 12 GNS430"}));
         for (const KvProdLabel* row : window->GetProductList()->GetRows()) {
             if (row->GetProduct()->m_strName != "X-Plane 12 Default Data")
                 continue;

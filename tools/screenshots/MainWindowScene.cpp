@@ -49,7 +49,8 @@ void layXPlane12(const QString& sim)
     QDir().mkpath(sim + "/Aircraft/Laminar Research");
     QDir().mkpath(sim + "/Aircraft/FlightFactor A320 ultimate/data/nav");
     writeFile(sim + "/Custom Data/cycle_info.txt", cycleFile("2401", "1", "25/JAN/2024 - 21/FEB/2024"));
-    writeFile(sim + "/Custom Data/GNS430/cycle_info.txt", cycleFile("2402", "1", "22/FEB/2024 - 21/MAR/2024"));
+    writeFile(sim + "/Custom Data/GNS430/cycle_info.txt",
+              cycleFile("2402", "1", "22/FEB/2024 - 21/MAR/2024"));
 }
 
 // X-Plane's install list of `version` as its installer writes it.

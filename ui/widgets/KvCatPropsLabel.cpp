@@ -63,7 +63,8 @@ void KvCatPropsLabel::Init()
     connect(m_pPathEdit, &QLineEdit::textChanged, this, &KvCatPropsLabel::PathTextChangeSlot);
     connect(m_pFindButton, &QPushButton::clicked, this, &KvCatPropsLabel::ClickedFindSimulatorsSlot);
     connect(m_pUseButton, &QPushButton::clicked, this, &KvCatPropsLabel::ClickedUseInstallSlot);
-    connect(m_pInstallsCmb, QOverload<int>::of(&QComboBox::activated), this, &KvCatPropsLabel::ChosenInstallSlot);
+    connect(m_pInstallsCmb, QOverload<int>::of(&QComboBox::activated), this,
+            &KvCatPropsLabel::ChosenInstallSlot);
     m_bInit = true;
     UpdateCategory(m_pCategory);
     retranslate();
@@ -173,8 +174,12 @@ void KvCatPropsLabel::UpdateCategory(CCategory* category)
 {
     m_strName.clear();
     m_pCategory = category;
-    if (!category)
+    if (!category) {
+        // Nothing of another category's installs stays on offer.
+        if (m_bInit)
+            UpdateInstallOffers();
         return;
+    }
     m_strName = category->m_strName;
     if (!m_bInit)
         return;
@@ -190,30 +195,11 @@ void KvCatPropsLabel::UpdateCategory(CCategory* category)
 
 void KvCatPropsLabel::UpdateInstallOffers()
 {
-    const QStringList installs = m_pCategory && CheckStdCategory()
-                                     ? CSimulatorDiscovery::ValidInstalls(*m_pCategory)
-                                     : QStringList();
-    m_strOfferedInstall = m_pCategory ? CSimulatorDiscovery::OfferedInstall(*m_pCategory, installs) : QString();
-
-    // The drop-down always shows the folder in use, also one the lists do not name.
-    m_pInstallsCmb->clear();
-    if (installs.size() >= 2) {
-        const QString current = m_pCategory->m_strPath;
-        QStringList items = installs;
-        const bool bListed = std::any_of(installs.begin(), installs.end(), [&current](const QString& install) {
-            return CSimulatorDiscovery::SameFolder(install, current);
-        });
-        if (!current.isEmpty() && !bListed)
-            items.prepend(current);
-        for (const QString& item : items) {
-            m_pInstallsCmb->addItem(installLabel(item, items), item);
-            m_pInstallsCmb->setItemData(m_pInstallsCmb->count() - 1, QDir::toNativeSeparators(item),
-                                        Qt::ToolTipRole);
-            if (CSimulatorDiscovery::SameFolder(item, current))
-                m_pInstallsCmb->setCurrentIndex(m_pInstallsCmb->count() - 1);
-        }
-    }
-    m_pInstallsCmb->setVisible(installs.size() >= 2);
+    const QStringList installs =
+        m_pCategory && CheckStdCategory() ? CSimulatorDiscovery::ValidInstalls(*m_pCategory) : QStringList();
+    m_strOfferedInstall =
+        m_pCategory ? CSimulatorDiscovery::OfferedInstall(*m_pCategory, installs) : QString();
+    FillInstallsCmb(installs);
 
     const bool bOffer = !m_strOfferedInstall.isEmpty();
     SetNoticeText();
@@ -227,9 +213,33 @@ void KvCatPropsLabel::UpdateInstallOffers()
     }
 }
 
+void KvCatPropsLabel::FillInstallsCmb(const QStringList& installs)
+{
+    m_pInstallsCmb->clear();
+    m_pInstallsCmb->setVisible(installs.size() >= 2);
+    if (installs.size() < 2)
+        return;
+    // The drop-down always shows the folder in use, also one the lists do not name.
+    const QString current = m_pCategory->m_strPath;
+    QStringList items = installs;
+    const bool bListed = std::any_of(installs.begin(), installs.end(), [&current](const QString& install) {
+        return CSimulatorDiscovery::SameFolder(install, current);
+    });
+    if (!current.isEmpty() && !bListed)
+        items.prepend(current);
+    for (const QString& item : items) {
+        m_pInstallsCmb->addItem(installLabel(item, items), item);
+        m_pInstallsCmb->setItemData(m_pInstallsCmb->count() - 1, QDir::toNativeSeparators(item),
+                                    Qt::ToolTipRole);
+        if (CSimulatorDiscovery::SameFolder(item, current))
+            m_pInstallsCmb->setCurrentIndex(m_pInstallsCmb->count() - 1);
+    }
+}
+
 void KvCatPropsLabel::SetNoticeText()
 {
-    const QString text = m_strOfferedInstall.isEmpty() ? QString() : foundText(m_strName, m_strOfferedInstall);
+    const QString text =
+        m_strOfferedInstall.isEmpty() ? QString() : foundText(m_strName, m_strOfferedInstall);
     m_pOfferNotice->setText(text);
     m_pOfferNotice->setToolTip(text);
 }

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 
 #include "core/KvAtom.h"
 
@@ -77,6 +78,8 @@ private:
     void UseFolder(const QString& folder);
     // Shows the installs the installer lists for the current category: the drop-down and the notice.
     void UpdateInstallOffers();
+    // The drop-down of `installs` (shown when there are several), with the folder in use chosen.
+    void FillInstallsCmb(const QStringList& installs);
     // The notice in the current language; empty without an offer.
     void SetNoticeText();
 
