@@ -13,13 +13,18 @@ QStringList CSimulatorDiscovery::ValidInstalls(const CCategory& category)
     if (nVersion == 0)
         return {};
     QStringList valid;
-    CCategory candidate(category.m_strName);
     for (const QString& folder : CXPlaneInstallList::ReadFolders(nVersion)) {
-        candidate.m_strPath = folder;
-        if (candidate.CheckPath())
+        if (HoldsSimulatorOf(category, folder))
             valid << folder;
     }
     return valid;
+}
+
+bool CSimulatorDiscovery::HoldsSimulatorOf(const CCategory& category, const QString& folder)
+{
+    CCategory candidate(category.m_strName);
+    candidate.m_strPath = folder;
+    return candidate.CheckPath();
 }
 
 QString CSimulatorDiscovery::OfferedInstall(const CCategory& category, const QStringList& validInstalls)

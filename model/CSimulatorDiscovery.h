@@ -17,6 +17,8 @@ public:
     // The installs of the category's X-Plane version that its list names and that pass the category's
     // simulator check, in list order; empty for a category that is not an X-Plane one.
     static QStringList ValidInstalls(const CCategory& category);
+    // True when `folder` passes the simulator check of `category` (its own folder aside).
+    static bool HoldsSimulatorOf(const CCategory& category, const QString& folder);
     // The install to offer in place of the category's own folder: the first of `validInstalls` (as
     // ValidInstalls gives them) when the category has a folder that fails the check; empty otherwise.
     static QString OfferedInstall(const CCategory& category, const QStringList& validInstalls);
