@@ -28,6 +28,7 @@
 #include "core/Application.h"
 #include "core/CMessageBox.h"
 #include "core/TrevolanResources.h"
+#include "model/CXPlaneInstallList.h"
 #include "ui/TrevolanMainWindow.h"
 
 namespace {
@@ -129,6 +130,8 @@ int runOnce(int argc, char** argv, const QString& programDir)
     Application::setStyle("Fusion");
     Application::loadTranslations(QString(":/lang"));
     Application::st_strAppPath = programDir;
+    // X-Plane's install lists come from the bench's own home, not the machine's.
+    qputenv(CXPlaneInstallList::kHomeVariable, (programDir + "/home").toUtf8());
     CMessageBox::SetRecording(true);
 
     auto* window = new TrevolanMainWindow;

@@ -17,6 +17,8 @@
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
 #include "model/CProductFacts.h"
+#include "model/CSimulatorDiscovery.h"
+#include "model/CXPlaneInstallList.h"
 
 namespace {
 const QString kIndent = QStringLiteral("  ");
@@ -133,7 +135,22 @@ void CDiagnosticsReport::AddCategories(QStringList& lines) const
                                  : category->CheckPath()       ? QStringLiteral("valid")
                                                                : QStringLiteral("not valid");
         lines << kIndent + category->m_strName + ": " + OrNone(category->m_strPath) + " (" + validity + ")";
+        AddListedInstalls(lines, *category);
     }
+}
+
+void CDiagnosticsReport::AddListedInstalls(QStringList& lines, const CCategory& category) const
+{
+    const int nVersion = CCategory::XPlaneVersion(category.m_strName);
+    if (nVersion == 0)
+        return;
+    QStringList listed;
+    for (const QString& folder : CXPlaneInstallList::ReadFolders(nVersion))
+        listed << folder +
+                      (CSimulatorDiscovery::HoldsSimulatorOf(category, folder) ? " (valid)" : " (not valid)");
+    lines << kIndent + kIndent + "listed by X-Plane's installer in " +
+                 QDir::toNativeSeparators(CXPlaneInstallList::ListPath(nVersion)) + ": " +
+                 (listed.isEmpty() ? QStringLiteral("(none)") : listed.join(", "));
 }
 
 void CDiagnosticsReport::AddProducts(QStringList& lines) const

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class CCategory;
 class CDataModel;
 
 // One text for the vendor's support instead of seven log files: the program and Qt versions, the
@@ -32,6 +33,8 @@ public:
 private:
     void AddProgram(QStringList& lines) const;
     void AddCategories(QStringList& lines) const;
+    // The installs X-Plane's installer lists for an X-Plane category, each with its check.
+    void AddListedInstalls(QStringList& lines, const CCategory& category) const;
     void AddProducts(QStringList& lines) const;
     void AddStore(QStringList& lines) const;
     void AddFreeSpace(QStringList& lines) const;

@@ -15,7 +15,9 @@
 #include "model/CProduct.h"
 
 namespace {
-const QString kFlightFactorA320 = QStringLiteral("FlightFactor A320");
+// The aircraft that reads a second copy of its navigation database, and its X-Plane 12 twin.
+const QStringList kFlightFactorA320Names = {QStringLiteral("FlightFactor A320"),
+                                            QStringLiteral("FlightFactor A320 XP12")};
 const QString kCycleFileName = CFolderLayout::CycleInfoFileName();
 const QString kVersionMarkerPrefix = QStringLiteral("_V_");
 
@@ -327,7 +329,7 @@ bool FileCopyThread::removeDir(const QString& path)
 
 bool FileCopyThread::IsFlightFactorA320() const
 {
-    return m_pProduct->m_strName.compare(kFlightFactorA320, Qt::CaseInsensitive) == 0;
+    return kFlightFactorA320Names.contains(m_pProduct->m_strName, Qt::CaseInsensitive);
 }
 
 void FileCopyThread::RefreshSecondNavDatabase(const QString& dst)

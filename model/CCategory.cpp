@@ -1,6 +1,5 @@
 #include "model/CCategory.h"
 
-#include <QDir>
 #include <QStringList>
 
 CCategory::CCategory(const QString& name) : m_strName(name)
@@ -25,13 +24,31 @@ QString CCategory::SimulatorProgramFor(const QString& name)
         return "fs9.exe";
     if (name == "Prepar3D v2" || name == "Prepar3D v3" || name == "Prepar3D v4")
         return "Prepar3D.exe";
-    if (name == "X-Plane 10" || name == "X-Plane 11")
-        return "X-Plane.app";
+    if (XPlaneVersion(name) != 0)
+        return CSimulatorCheck::kXPlaneBundle;
     return QString();
+}
+
+int CCategory::XPlaneVersion(const QString& name)
+{
+    if (name == "X-Plane 10")
+        return 10;
+    if (name == "X-Plane 11")
+        return 11;
+    if (name == "X-Plane 12")
+        return 12;
+    return 0;
 }
 
 bool CCategory::CheckPath() const
 {
+    return CheckPathOn(CSimulatorCheck::CurrentPlatform());
+}
+
+bool CCategory::CheckPathOn(CSimulatorCheck::EPlatform platform) const
+{
+    if (XPlaneVersion(m_strName) != 0)
+        return CSimulatorCheck::HoldsXPlane(m_strPath, platform);
     const QString program = SimulatorProgramFor(m_strName);
     if (program.isEmpty())
         return false;
@@ -40,16 +57,5 @@ bool CCategory::CheckPath() const
 
 bool CCategory::CheckExe(const QString& dir, const QString& exe)
 {
-    // An empty QDir names the current folder; an empty folder setting means "not set".
-    if (dir.isEmpty())
-        return false;
-    const QDir folder(dir);
-    if (!folder.exists())
-        return false;
-    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QString& entry : entries) {
-        if (entry.toUpper() == exe)
-            return true;
-    }
-    return false;
+    return CSimulatorCheck::HoldsEntry(dir, {exe});
 }

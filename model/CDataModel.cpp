@@ -15,6 +15,7 @@
 #include "model/CCategory.h"
 #include "model/CInstallGroupList.h"
 #include "model/CProduct.h"
+#include "model/CSimulatorDiscovery.h"
 #include "model/XmlElementReader.h"
 #include "selfupdate/dlgUpdateTVLVersion.h"
 #include "ui/CDialogRunner.h"
@@ -82,6 +83,7 @@ void CDataModel::Init(const QString& version)
     InitBase();
     InitProp();
     InitProductParentCategory();
+    FindSimulators();
     connect(&m_DSVersion, &CDSVersion::SignalCheckHighVersionFinished, this,
             &CDataModel::CheckHighVersionFinishedSlot);
     connect(&m_DSVersion, &CDSVersion::SignalChangeNewVersion, this, &CDataModel::ChangeNewVersionSlot);
@@ -241,6 +243,11 @@ void CDataModel::InitProductParentCategory()
         CProduct* product = m_ProductList.GetByIndex(i);
         product->m_pCategory = m_CategoryList.GetByName(product->m_strCategory);
     }
+}
+
+QList<CCategory*> CDataModel::FindSimulators()
+{
+    return CSimulatorDiscovery::FillEmptyFolders(m_CategoryList, m_Log);
 }
 
 CProduct* CDataModel::GetProductByIndex(int index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -42,6 +43,9 @@ public:
     bool InitProp();
     // Points every product at the first category with its category name, or at none.
     void InitProductParentCategory();
+    // Gives every X-Plane category without a folder the first valid install that X-Plane's installer
+    // lists, and logs where it came from; a folder already set stays. Returns the categories filled.
+    QList<CCategory*> FindSimulators();
     // Starts the program update engine; with m_bTrevolanAutoUpdate an automatic search for a newer
     // program, after which the dataset check starts; otherwise the dataset check starts at once.
     void InitTVLVersion();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "model/CCategory.h"
 #include "model/CProduct.h"
 #include "model/XmlElementReader.h"
 
@@ -26,7 +27,7 @@ const QString kFalse = QStringLiteral("false");
 // The only categories whose products this platform keeps.
 bool isXPlaneCategory(const QString& category)
 {
-    return category == QLatin1String("X-Plane 10") || category == QLatin1String("X-Plane 11");
+    return CCategory::XPlaneVersion(category) != 0;
 }
 
 // Categories that a properties file can move a product into and that drop it.

@@ -8,6 +8,11 @@
 # demo/
 #   program/                  copy of the built program folder; bin/deploy.ini and bin/prop_ini.xml
 #   simulators/X-Plane 11/    "X-Plane.app" and the add-on folders of the catalogue's X-Plane 11 products
+#   simulators/X-Plane 12/    the simulator's program ("X-Plane-x86_64" on Linux, "X-Plane.app" on macOS)
+#                             and the add-on folders of the X-Plane 12 products; no setting names it
+#   home/                     the demo user's home for the program: X-Plane's installer list
+#                             (.x-plane/x-plane_install_12.txt, on macOS Library/Preferences/) names the
+#                             X-Plane 12 folder, so the program finds it at its first start
 #   Routvane/                 the route planner's data folder (lives outside the simulator)
 #   vendor/data/              what the data server serves: versionList.txt and one archive per data set
 #   vendor/update/            what the program download server serves: mac_version.txt offering a newer
@@ -85,6 +90,10 @@ trevolan_demo_dataset_content() {
     local dataset="$1" dir="$2" cycle="$3" valid="$4"
     mkdir -p "$dir"
     case "$dataset" in
+    XP12_Native)
+        trevolan_demo_cycle_info "$dir" "$cycle" "$valid"
+        trevolan_demo_xplane_data "$dir" "$cycle" 1200
+        ;;
     XP11_Native)
         trevolan_demo_cycle_info "$dir" "$cycle" "$valid"
         trevolan_demo_xplane_data "$dir" "$cycle" 1100
@@ -186,8 +195,43 @@ trevolan_demo_simulator() {
     trevolan_demo_dataset_content RTVX_Planner "$1/Routvane/RTVX Data/NavData" "$cycle" "$valid"
 }
 
+# An X-Plane 12 folder with the add-on folders of the catalogue's X-Plane 12 products, each holding the
+# older cycle, and the simulator's program as this system's X-Plane has it; made once.
+trevolan_demo_xplane12() {
+    # $1 demo folder
+    local sim="$1/simulators/X-Plane 12" cycle="$TREVOLAN_DEMO_INSTALLED_CYCLE" valid="$TREVOLAN_DEMO_INSTALLED_VALID"
+    [ -d "$sim/Custom Data" ] && return 0
+    mkdir -p "$sim/Resources/default data" "$sim/Aircraft/Laminar Research"
+    if [ "$(uname -s)" = Darwin ]; then
+        mkdir -p "$sim/X-Plane.app/Contents/MacOS"
+    else
+        printf '#!/bin/sh\necho "demo X-Plane 12"\n' >"$sim/X-Plane-x86_64"
+        chmod 755 "$sim/X-Plane-x86_64"
+    fi
+    trevolan_demo_dataset_content XP12_Native "$sim/Custom Data" "$cycle" "$valid"
+    trevolan_demo_dataset_content XP10_GNS430 "$sim/Custom Data/GNS430" "$cycle" "$valid"
+    local a320="$sim/Aircraft/FlightFactor A320 ultimate/data/nav"
+    trevolan_demo_dataset_content FF_A320 "$a320" "$cycle" "$valid"
+    printf 'cache\n' >"$a320/nav.cache"
+    local fms="$sim/Aircraft/Norrvik CRJ-700/plugins/fms"
+    trevolan_demo_dataset_content NRV_CRJ700 "$fms" "$cycle" "$valid"
+    printf 'index\n' >"$fms/navdata/index.bin"
+}
+
+# The demo user's home (the program looks for X-Plane's installer lists there): the X-Plane 12 list
+# names the demo's X-Plane 12 folder as the installer writes it, with "/" and CR LF. Written every time,
+# so that it follows the demo folder.
+trevolan_demo_home() {
+    # $1 demo folder
+    local lists="$1/home/.x-plane"
+    [ "$(uname -s)" = Darwin ] && lists="$1/home/Library/Preferences"
+    mkdir -p "$lists"
+    printf '%s/\r\n' "$1/simulators/X-Plane 12" >"$lists/x-plane_install_12.txt"
+}
+
 # The demo user's properties: the X-Plane 11 folder is the demo simulator, the route planner's folder the
-# demo one, and every X-Plane 11 product is ticked. Written only when missing, so settings survive.
+# demo one, and every X-Plane 11 and X-Plane 12 product is ticked; the X-Plane 12 folder is left to be
+# found. Written only when missing, so settings survive.
 trevolan_demo_properties() {
     # $1 demo folder
     local prop="$1/program/bin/prop_ini.xml"
@@ -210,6 +254,16 @@ trevolan_demo_properties() {
         <update>true</update>
         <name>Routvane Route Planner</name>
         <product_path>$1/Routvane</product_path>
+        <update>true</update>
+        <name>X-Plane 12 Default Data</name>
+        <update>true</update>
+        <name>X-Plane 12 Default Aircraft</name>
+        <update>true</update>
+        <name>X-Plane 12 GNS430</name>
+        <update>true</update>
+        <name>FlightFactor A320 XP12</name>
+        <update>true</update>
+        <name>Norrvik CRJ-700 XP12</name>
         <update>true</update>
     </products>
     <categories>
@@ -286,7 +340,7 @@ trevolan_demo_reset() {
     "" | / | "$HOME" | "$TREVOLAN_ROOT") trevolan_demo_die "refusing to reset $demo" ;;
     esac
     echo "demo: resetting $demo"
-    for entry in program simulators Routvane vendor tools secrets; do
+    for entry in program simulators Routvane vendor tools secrets home; do
         rm -rf "${demo:?}/$entry"
     done
     rm -f "$demo"/*.log "$demo"/*.out "$demo"/*.port
@@ -353,6 +407,8 @@ trevolan_run_demo() {
     trevolan_demo_vendor_content "$demo" "$(head -n 1 "$demo/secrets/archive-password")" \
         "$demo/program/bin/base_ini.xml"
     trevolan_demo_simulator "$demo"
+    trevolan_demo_xplane12 "$demo"
+    trevolan_demo_home "$demo"
     trevolan_demo_properties "$demo"
 
     trap trevolan_demo_stop_vendorsims EXIT
@@ -374,9 +430,10 @@ trevolan_run_demo() {
     fi
     echo "demo: vendor data server on http://127.0.0.1:$data (requests: $demo/vendorsim-requests.log)," \
         "program download server on http://127.0.0.1:$update"
-    echo "demo: program folder $demo/program (logs: $demo/program/log), simulator $demo/simulators/X-Plane 11"
+    echo "demo: program folder $demo/program (logs: $demo/program/log), simulators $demo/simulators" \
+        "(X-Plane 12 is found through $demo/home)"
     local status=0
-    PATH="$demo/tools:$PATH" "$demo/program/trevolan" "$@" || status=$?
+    PATH="$demo/tools:$PATH" TREVOLAN_XPLANE_HOME="$demo/home" "$demo/program/trevolan" "$@" || status=$?
     trevolan_demo_stop_vendorsims
     trevolan_demo_report_handover "$demo"
     return "$status"

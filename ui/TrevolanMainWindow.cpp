@@ -333,6 +333,7 @@ QLabel* TrevolanMainWindow::BuildMiddleLabel()
     // Created with the category current once the column is built ("All").
     m_pCatPropsLabel = new KvCatPropsLabel(middle, m_pCurrentCategory);
     m_pCatPropsLabel->setObjectName("categoryPanel");
+    m_pCatPropsLabel->SetDataModel(&m_DataModel);
     m_pCatPropsLabel->Init();
     QGridLayout* propsGrid = makeGrid(QMargins(0, 0, 0, 0));
     propsGrid->addWidget(m_pCatPropsLabel, 0, 0);
@@ -363,10 +364,10 @@ QGridLayout* TrevolanMainWindow::BuildCategoryColumn()
 {
     QGridLayout* column = makeGrid(QMargins(0, 0, 20, 0));
     column->setColumnMinimumWidth(0, 120);
-    for (int row = 0; row <= 8; ++row)
+    for (int row = 0; row <= 9; ++row)
         column->setRowStretch(row, 0);
-    column->setRowStretch(9, 1);
     column->setRowStretch(10, 1);
+    column->setRowStretch(11, 1);
 
     m_pCatAll = AddCategoryButton(column, 0, "All", "All", true);
     m_pCatUpdateList = AddCategoryButton(column, 1, "UpdateList", "Selected", true);
@@ -383,14 +384,16 @@ QGridLayout* TrevolanMainWindow::BuildCategoryColumn()
     separatorGrid->addWidget(m_pCategorySeparator, 0, 0);
     column->addLayout(separatorGrid, 2, 0);
 
-    m_pCatXPlane10 = AddCategoryButton(column, 3, "XPlane10", "X-Plane 10", true);
+    // The X-Plane versions newest first, as the catalogue lists them.
+    m_pCatXPlane12 = AddCategoryButton(column, 3, "XPlane12", "X-Plane 12", true);
     m_pCatXPlane11 = AddCategoryButton(column, 4, "XPlane11", "X-Plane 11", true);
-    m_pCatFSX = AddCategoryButton(column, 5, "FSX", "FSX", false);
-    m_pCatFS2004 = AddCategoryButton(column, 6, "FS2004", "FS2004", false);
-    m_pCatP3DV2 = AddCategoryButton(column, 7, "P3D2", "Prepar3D v2", false);
-    m_pCatP3DV3 = AddCategoryButton(column, 8, "P3D3", "Prepar3D v3", false);
-    m_pCatP3DV4 = AddCategoryButton(column, 9, "P3D4", "Prepar3D v4", false);
-    column->addWidget(new QLabel(m_pCentralLabel), 10, 0);
+    m_pCatXPlane10 = AddCategoryButton(column, 5, "XPlane10", "X-Plane 10", true);
+    m_pCatFSX = AddCategoryButton(column, 6, "FSX", "FSX", false);
+    m_pCatFS2004 = AddCategoryButton(column, 7, "FS2004", "FS2004", false);
+    m_pCatP3DV2 = AddCategoryButton(column, 8, "P3D2", "Prepar3D v2", false);
+    m_pCatP3DV3 = AddCategoryButton(column, 9, "P3D3", "Prepar3D v3", false);
+    m_pCatP3DV4 = AddCategoryButton(column, 10, "P3D4", "Prepar3D v4", false);
+    column->addWidget(new QLabel(m_pCentralLabel), 11, 0);
 
     // "All" starts in the selected look (large icon and title), as after a press on it; nothing is
     // connected yet, so this announces nothing.
@@ -433,6 +436,7 @@ void TrevolanMainWindow::InitSlots()
     connect(m_pMaxiButton, &SystemButton::clicked, this, &TrevolanMainWindow::MaxiWindowSlot);
     connect(m_pNormButton, &SystemButton::clicked, this, &TrevolanMainWindow::NormWindowSlot);
 
+    connect(m_pCatXPlane12, &KvCatLabel::clicked, this, &TrevolanMainWindow::ClickedCatXPlane12Slot);
     connect(m_pCatXPlane10, &KvCatLabel::clicked, this, &TrevolanMainWindow::ClickedCatXPlane10Slot);
     connect(m_pCatXPlane11, &KvCatLabel::clicked, this, &TrevolanMainWindow::ClickedCatXPlane11Slot);
     connect(m_pCatP3DV2, &KvCatLabel::clicked, this, &TrevolanMainWindow::ClickedCatP3DV2Slot);
@@ -449,6 +453,9 @@ void TrevolanMainWindow::InitSlots()
             &KvCatPropsLabel::ChangeSelectedCategorySlot);
     connect(m_pCatPropsLabel, &KvCatPropsLabel::UpdatePath, m_pProdListLabel,
             &KvProdListLabel::UpdatePathSlot);
+    // The panel's notice row needs room that the category column leaves nowhere else.
+    connect(m_pCatPropsLabel, &KvCatPropsLabel::SignalHeightChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { UpdateMinimumSize(false); }); });
     connect(m_pFilterCmb, &CkvFilterCmb::ChangeDataset, this, &TrevolanMainWindow::ChangeDatasetFilterSlot);
     connect(this, &TrevolanMainWindow::SignalChangeDataset, m_pProdListLabel,
             &KvProdListLabel::ChangeDatasetFilterSlot);
@@ -470,15 +477,19 @@ void TrevolanMainWindow::ChooseCategoryButton(KvCatLabel* button)
 {
     m_pCurrentCategory = button->GetCategory();
     emit ChangeSelectedCategory(m_pCurrentCategory);
-    const KvCatLabel* const all[] = {m_pCatXPlane10, m_pCatXPlane11, m_pCatP3DV2,
-                                     m_pCatP3DV3,    m_pCatP3DV4,    m_pCatFSX,
-                                     m_pCatFS2004,   m_pCatAll,      m_pCatUpdateList};
+    const KvCatLabel* const all[] = {m_pCatXPlane12, m_pCatXPlane10,  m_pCatXPlane11, m_pCatP3DV2,
+                                     m_pCatP3DV3,    m_pCatP3DV4,     m_pCatFSX,      m_pCatFS2004,
+                                     m_pCatAll,      m_pCatUpdateList};
     for (const KvCatLabel* other : all) {
         if (other && other != button)
             const_cast<KvCatLabel*>(other)->SetSelect(false);
     }
 }
 
+void TrevolanMainWindow::ClickedCatXPlane12Slot()
+{
+    ChooseCategoryButton(m_pCatXPlane12);
+}
 void TrevolanMainWindow::ClickedCatXPlane10Slot()
 {
     ChooseCategoryButton(m_pCatXPlane10);

@@ -60,6 +60,7 @@ public slots:
     void NormWindowSlot();
     void ClickedCatXPlane10Slot();
     void ClickedCatXPlane11Slot();
+    void ClickedCatXPlane12Slot();
     void ClickedCatP3DV2Slot();
     void ClickedCatP3DV3Slot();
     void ClickedCatP3DV4Slot();
@@ -124,6 +125,7 @@ private:
     QLabel* m_pMiddleLabel = nullptr;
     KvCatLabel* m_pCatXPlane10 = nullptr;
     KvCatLabel* m_pCatXPlane11 = nullptr;
+    KvCatLabel* m_pCatXPlane12 = nullptr;
     KvCatLabel* m_pCatP3DV2 = nullptr;
     KvCatLabel* m_pCatP3DV3 = nullptr;
     KvCatLabel* m_pCatP3DV4 = nullptr;

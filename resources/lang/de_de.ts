@@ -654,6 +654,30 @@
         <translation>X-Plane 11</translation>
     </message>
     <message>
+        <source>X-Plane 12</source>
+        <translation>X-Plane 12</translation>
+    </message>
+    <message>
+        <source>Find simulators</source>
+        <translation>Simulatoren suchen</translation>
+    </message>
+    <message>
+        <source>%1 found at %2</source>
+        <translation>%1 gefunden in %2</translation>
+    </message>
+    <message>
+        <source>Use this folder</source>
+        <translation>Diesen Ordner verwenden</translation>
+    </message>
+    <message>
+        <source>Installs listed by X-Plane&apos;s installer</source>
+        <translation>Vom X-Plane-Installationsprogramm verzeichnete Installationen</translation>
+    </message>
+    <message>
+        <source>No new X-Plane install found in %1.</source>
+        <translation>Keine neue X-Plane-Installation in %1 gefunden.</translation>
+    </message>
+    <message>
         <source>Prepar3D v2</source>
         <translation>Prepar3D v2</translation>
     </message>

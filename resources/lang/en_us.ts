@@ -654,6 +654,30 @@
         <translation>X-Plane 11</translation>
     </message>
     <message>
+        <source>X-Plane 12</source>
+        <translation>X-Plane 12</translation>
+    </message>
+    <message>
+        <source>Find simulators</source>
+        <translation>Find simulators</translation>
+    </message>
+    <message>
+        <source>%1 found at %2</source>
+        <translation>%1 found at %2</translation>
+    </message>
+    <message>
+        <source>Use this folder</source>
+        <translation>Use this folder</translation>
+    </message>
+    <message>
+        <source>Installs listed by X-Plane&apos;s installer</source>
+        <translation>Installs listed by X-Plane&apos;s installer</translation>
+    </message>
+    <message>
+        <source>No new X-Plane install found in %1.</source>
+        <translation>No new X-Plane install found in %1.</translation>
+    </message>
+    <message>
         <source>Prepar3D v2</source>
         <translation>Prepar3D v2</translation>
     </message>

@@ -9,6 +9,7 @@
 #include "diagnostics/CDiagnosticsReport.h"
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
+#include "model/CXPlaneInstallList.h"
 #include "tests/support/ModelFileSupport.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -88,6 +89,10 @@ private slots:
                                  kCredentials.toBase64() + "\r\n10:00:03  --  sPath=" + kToken.toUtf8() +
                                  "&sEmail=" + QUrl::toPercentEncoding(kEmail)));
 
+        // X-Plane's installer lists the simulator and a folder that is gone.
+        QVERIFY(folder.write(QDir(folder.path()).relativeFilePath(CXPlaneInstallList::ListPath(11)),
+                             sim.toUtf8() + "/\r\n/gone/X-Plane 11/\r\n"));
+
         std::unique_ptr<CDataModel> model = std::make_unique<CDataModel>();
         modelfiles::readFiles(*model);
         model->GetProductByName("Alpha")->InitNewProdPath("$SimPath/Custom Data");
@@ -96,6 +101,11 @@ private slots:
         for (const QString& part :
              {QString("Program folder: ") + folder.path(), QString("X-Plane 11: ") + sim + " (valid)",
               QString("X-Plane 10: /nowhere (not valid)"), QString("installed: 1801 R. 3"),
+              "listed by X-Plane's installer in " +
+                  QDir::toNativeSeparators(CXPlaneInstallList::ListPath(11)) + ": " + sim +
+                  " (valid), /gone/X-Plane 11 (not valid)",
+              "listed by X-Plane's installer in " +
+                  QDir::toNativeSeparators(CXPlaneInstallList::ListPath(10)) + ": (none)",
               QString("install folder: ") + sim + "/Custom Data", QString("E-mail address: d***@example.com"),
               QString("news=1 d***@example.com"), QString("Server credential: set"),
               QString("log/log_datamodel.txt"), QString("log/previous/log_dsupdate.txt"),

@@ -281,7 +281,10 @@ void TestFileCopyThread::flightFactorSecondDatabase_data()
         << "FlightFactor A320" << true << true << false << "nav1 old";
     QTest::newRow("a second folder: copy of the new nav1")
         << "flightfactor a320" << true << true << true << "nav1 new";
+    QTest::newRow("its X-Plane 12 twin") << "FlightFactor A320 XP12" << true << true << false << "nav1 old";
     QTest::newRow("other product") << "FlightFactor A350" << true << true << true << "nav2 old";
+    QTest::newRow("a name that only begins alike")
+        << "FlightFactor A320 Classic" << true << true << false << "nav2 old";
     QTest::newRow("without backup") << "FLIGHTFACTOR A320" << false << true << true << "nav2 old";
     QTest::newRow("no nav1 yet: nav2 kept") << "FlightFactor A320" << true << false << false << "nav2 old";
     QTest::newRow("no nav1 yet, a second folder")

@@ -7,6 +7,8 @@
 #include "model/CCategory.h"
 #include "model/CCategoryList.h"
 
+Q_DECLARE_METATYPE(CSimulatorCheck::EPlatform)
+
 namespace {
 // A reader standing just after the start element of `section`.
 void moveToSection(QXmlStreamReader& reader, const QString& section)
@@ -41,31 +43,48 @@ private slots:
 
 void TestCategories::checkPath_data()
 {
+    using Platform = CSimulatorCheck::EPlatform;
     QTest::addColumn<QString>("category");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<Platform>("platform");
     QTest::addColumn<bool>("valid");
 
+    const Platform mac = Platform::MacOS;
     QTest::newRow("X-Plane 11 with bundle")
-        << "X-Plane 11" << QStringList() << QStringList{"X-Plane.app"} << true;
+        << "X-Plane 11" << QStringList() << QStringList{"X-Plane.app"} << mac << true;
     QTest::newRow("X-Plane 10 same folder")
-        << "X-Plane 10" << QStringList() << QStringList{"X-Plane.app"} << true;
-    QTest::newRow("bundle as a file") << "X-Plane 11" << QStringList{"X-Plane.app"} << QStringList() << true;
-    QTest::newRow("other capitals") << "X-Plane 11" << QStringList() << QStringList{"x-plane.APP"} << true;
-    QTest::newRow("only X-Plane, no .app")
-        << "X-Plane 11" << QStringList{"X-Plane"} << QStringList() << false;
+        << "X-Plane 10" << QStringList() << QStringList{"X-Plane.app"} << mac << true;
+    QTest::newRow("X-Plane 12 same folder")
+        << "X-Plane 12" << QStringList() << QStringList{"X-Plane.app"} << mac << true;
+    QTest::newRow("bundle as a file")
+        << "X-Plane 11" << QStringList{"X-Plane.app"} << QStringList() << mac << true;
+    QTest::newRow("other capitals") << "X-Plane 11" << QStringList() << QStringList{"x-plane.APP"} << mac
+                                    << true;
+    QTest::newRow("macOS: only X-Plane, no .app")
+        << "X-Plane 11" << QStringList{"X-Plane"} << QStringList() << mac << false;
+    QTest::newRow("Linux: the program X-Plane")
+        << "X-Plane 11" << QStringList{"X-Plane"} << QStringList() << Platform::Linux << true;
+    QTest::newRow("Linux: X-Plane 12's program")
+        << "X-Plane 12" << QStringList{"X-Plane-x86_64"} << QStringList() << Platform::Linux << true;
+    QTest::newRow("Linux: bundle still counts")
+        << "X-Plane 12" << QStringList() << QStringList{"X-Plane.app"} << Platform::Linux << true;
+    QTest::newRow("Windows: X-Plane.exe")
+        << "X-Plane 12" << QStringList{"X-Plane.exe"} << QStringList() << Platform::Windows << true;
     QTest::newRow("bundle one level down")
-        << "X-Plane 11" << QStringList{"sub/X-Plane.app"} << QStringList() << false;
+        << "X-Plane 11" << QStringList{"sub/X-Plane.app"} << QStringList() << mac << false;
     QTest::newRow("hidden entry does not count")
-        << "X-Plane 11" << QStringList{".X-Plane.app"} << QStringList() << false;
-    QTest::newRow("All never valid") << "All" << QStringList() << QStringList{"X-Plane.app"} << false;
-    QTest::newRow("FSX in capitals") << "FSX" << QStringList{"FSX.EXE"} << QStringList() << true;
-    QTest::newRow("FS2004") << "FS2004" << QStringList{"fs9.exe"} << QStringList() << true;
-    QTest::newRow("Prepar3D v4") << "Prepar3D v4" << QStringList{"Prepar3D.exe"} << QStringList() << true;
+        << "X-Plane 11" << QStringList{".X-Plane.app"} << QStringList() << mac << false;
+    QTest::newRow("All never valid") << "All" << QStringList() << QStringList{"X-Plane.app"} << mac << false;
+    QTest::newRow("FSX in capitals") << "FSX" << QStringList{"FSX.EXE"} << QStringList() << mac << true;
+    QTest::newRow("FS2004") << "FS2004" << QStringList{"fs9.exe"} << QStringList() << mac << true;
+    QTest::newRow("Prepar3D v4") << "Prepar3D v4" << QStringList{"Prepar3D.exe"} << QStringList() << mac
+                                 << true;
     QTest::newRow("Prepar3D v4 with fsx")
-        << "Prepar3D v4" << QStringList{"fsx.exe"} << QStringList() << false;
-    QTest::newRow("unknown name") << "X-Plane 12" << QStringList() << QStringList{"X-Plane.app"} << false;
-    QTest::newRow("empty folder") << "X-Plane 11" << QStringList() << QStringList() << false;
+        << "Prepar3D v4" << QStringList{"fsx.exe"} << QStringList() << mac << false;
+    QTest::newRow("unknown name") << "X-Plane 13" << QStringList() << QStringList{"X-Plane.app"} << mac
+                                  << false;
+    QTest::newRow("empty folder") << "X-Plane 11" << QStringList() << QStringList() << mac << false;
 }
 
 void TestCategories::checkPath()
@@ -73,6 +92,7 @@ void TestCategories::checkPath()
     QFETCH(QString, category);
     QFETCH(QStringList, files);
     QFETCH(QStringList, folders);
+    QFETCH(CSimulatorCheck::EPlatform, platform);
     QFETCH(bool, valid);
 
     QTemporaryDir dir;
@@ -87,7 +107,9 @@ void TestCategories::checkPath()
 
     CCategory cat(category);
     cat.m_strPath = dir.path();
-    QCOMPARE(cat.CheckPath(), valid);
+    QCOMPARE(cat.CheckPathOn(platform), valid);
+    // The program's own check is that of the system it runs on.
+    QCOMPARE(cat.CheckPath(), cat.CheckPathOn(CSimulatorCheck::CurrentPlatform()));
 }
 
 void TestCategories::checkExeNeedsExistingFolder()

@@ -306,7 +306,7 @@ private slots:
         const QSet<QString> sameInGerman = {"Info",       "Download",    "Trevolan",    "Update",
                                             "Version",    "Details",     "Name:",       "X-Plane 10",
                                             "X-Plane 11", "Prepar3D v2", "Prepar3D v3", "Prepar3D v4",
-                                            "FSX",        "FS2004"};
+                                            "FSX",        "FS2004",      "X-Plane 12"};
         for (auto row = m_german.rows.cbegin(); row != m_german.rows.cend(); ++row) {
             if (sameInGerman.contains(row.key()))
                 continue;

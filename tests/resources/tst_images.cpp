@@ -41,8 +41,8 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::addColumn<bool>("masked");
 
-        const QStringList categories = {"XPlane10", "XPlane11", "P3D2", "P3D3",      "P3D4",
-                                        "FSX",      "FS2004",   "All",  "UpdateList"};
+        const QStringList categories = {"XPlane10", "XPlane11", "XPlane12", "P3D2", "P3D3",
+                                        "P3D4",     "FSX",      "FS2004",   "All",  "UpdateList"};
         for (const QString& strCategory : categories) {
             AddPicture(strCategory + "32.png", 48, 48, true);
             AddPicture(strCategory + "48.png", 64, 64, true);

@@ -5,16 +5,25 @@
 #include <QFileInfo>
 
 #include "core/Application.h"
+#include "model/CXPlaneInstallList.h"
 
-TestProgramFolder::TestProgramFolder() : m_strPreviousAppPath(Application::st_strAppPath)
+TestProgramFolder::TestProgramFolder()
+    : m_strPreviousAppPath(Application::st_strAppPath),
+      m_baPreviousListHome(qgetenv(CXPlaneInstallList::kHomeVariable))
 {
-    if (m_Dir.isValid())
+    if (m_Dir.isValid()) {
         Application::st_strAppPath = m_Dir.path();
+        qputenv(CXPlaneInstallList::kHomeVariable, filePath("home").toUtf8());
+    }
 }
 
 TestProgramFolder::~TestProgramFolder()
 {
     Application::st_strAppPath = m_strPreviousAppPath;
+    if (m_baPreviousListHome.isNull())
+        qunsetenv(CXPlaneInstallList::kHomeVariable);
+    else
+        qputenv(CXPlaneInstallList::kHomeVariable, m_baPreviousListHome);
 }
 
 QString TestProgramFolder::filePath(const QString& relative) const

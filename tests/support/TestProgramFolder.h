@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 
 // A program folder in a temporary directory for one test: Application::st_strAppPath points at it
-// while the object lives, and files are laid relative to it ("bin/base_ini.xml").
+// while the object lives, and files are laid relative to it ("bin/base_ini.xml"). X-Plane's install
+// lists are looked for below its "home" folder meanwhile, never in the user's own home.
 class TestProgramFolder
 {
 public:
@@ -29,4 +30,5 @@ public:
 private:
     QTemporaryDir m_Dir;
     QString m_strPreviousAppPath;
+    QByteArray m_baPreviousListHome;
 };

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "core/TrevolanResources.h"
 #include "model/CCategory.h"
 #include "model/CDataModel.h"
+#include "model/CXPlaneInstallList.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/CFolderChooser.h"
@@ -67,6 +69,29 @@ class TestCategoryPanel : public QObject
     }
 
     QLineEdit* pathEdit(KvCatPropsLabel& panel) { return panel.findChild<QLineEdit*>("pathEdit"); }
+    QLabel* notice(KvCatPropsLabel& panel) { return panel.findChild<QLabel*>("offerNotice"); }
+    QPushButton* useButton(KvCatPropsLabel& panel)
+    {
+        return panel.findChild<QPushButton*>("useInstallButton");
+    }
+    QComboBox* installs(KvCatPropsLabel& panel) { return panel.findChild<QComboBox*>("installsCmb"); }
+
+    // A simulator folder below the test's program folder, holding "X-Plane.app" unless bEmpty.
+    QString laySimulator(const QString& name, bool bEmpty = false)
+    {
+        const QString folder = m_pFolder->filePath("sims/" + name);
+        QDir().mkpath(bEmpty ? folder : folder + "/X-Plane.app");
+        return folder;
+    }
+    // Writes X-Plane's install list of `version`, one folder per line as the installer does.
+    void writeList(int version, const QStringList& folders)
+    {
+        QVERIFY(QDir().mkpath(CXPlaneInstallList::ListFolder()));
+        QFile list(CXPlaneInstallList::ListPath(version));
+        QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString& folder : folders)
+            list.write(folder.toUtf8() + "/\r\n");
+    }
     QPushButton* changeButton(KvCatPropsLabel& panel)
     {
         return panel.findChild<QPushButton*>("changeButton");
@@ -268,6 +293,127 @@ private slots:
         m_Requests.answer = "/tmp";
         QTest::mouseClick(changeButton(*panel), Qt::LeftButton);
         QVERIFY(m_Requests.startFolders.isEmpty());
+    }
+
+    // A folder the user set that no longer holds the simulator is kept; the panel names the install the
+    // installer lists, and only a click on its button makes it the folder.
+    void movedSimulatorIsOfferedNotTaken()
+    {
+        CCategory* xp11 = category("X-Plane 11");
+        const QString moved = m_pFolder->filePath("old place/X-Plane 11");
+        xp11->m_strPath = moved;
+        const QString found = laySimulator("X-Plane 11 new");
+        writeList(11, {laySimulator("not one", true), found});
+        auto panel = makePanel(xp11);
+        panel->show();
+        QSignalSpy updatePath(panel.get(), &KvCatPropsLabel::UpdatePath);
+
+        QVERIFY(notice(*panel)->isVisible());
+        QCOMPARE(notice(*panel)->text(), "X-Plane 11 found at " + QDir::toNativeSeparators(found));
+        QVERIFY(useButton(*panel)->isVisible());
+        QCOMPARE(useButton(*panel)->text(), QString("Use this folder"));
+        QVERIFY(!installs(*panel)->isVisible());
+        QCOMPARE(xp11->m_strPath, moved);
+        QCOMPARE(textColor(pathEdit(*panel)), QColor(255, 0, 0));
+        QCOMPARE(updatePath.count(), 0);
+
+        mwfixture::switchLanguage("de_DE");
+        QCOMPARE(notice(*panel)->text(), "X-Plane 11 gefunden in " + QDir::toNativeSeparators(found));
+        QCOMPARE(useButton(*panel)->text(), QString("Diesen Ordner verwenden"));
+        mwfixture::switchLanguage("en_US");
+
+        QTest::mouseClick(useButton(*panel), Qt::LeftButton);
+        QCOMPARE(xp11->m_strPath, found);
+        QCOMPARE(pathEdit(*panel)->text(), found);
+        QCOMPARE(textColor(pathEdit(*panel)), QColor(0, 100, 0));
+        QCOMPARE(updatePath.count(), 1);
+        QVERIFY(!notice(*panel)->isVisible());
+        QVERIFY(!useButton(*panel)->isVisible());
+    }
+
+    // A valid folder of the user's own gets no notice, also when the list names another install.
+    void validFolderHasNoOffer()
+    {
+        writeList(11, {laySimulator("Other X-Plane 11")});
+        auto panel = makePanel(category("X-Plane 11"));
+        panel->show();
+        QVERIFY(!notice(*panel)->isVisible());
+        QVERIFY(!useButton(*panel)->isVisible());
+        QVERIFY(!installs(*panel)->isVisible());
+        QCOMPARE(category("X-Plane 11")->m_strPath, mwfixture::simulatorPath(*m_pFolder));
+    }
+
+    // Several valid installs of one version are offered in a drop-down that shows the folder in use;
+    // choosing another one makes it the folder.
+    void severalInstallsInADropDown()
+    {
+        CCategory* xp11 = category("X-Plane 11");
+        const QString first = laySimulator("Steam X-Plane 11");
+        const QString second = laySimulator("X-Plane 11 Beta");
+        writeList(11, {first, laySimulator("empty", true), second, m_pFolder->filePath("sims/gone")});
+        xp11->m_strPath = second;
+        auto panel = makePanel(xp11);
+        panel->show();
+        QSignalSpy updatePath(panel.get(), &KvCatPropsLabel::UpdatePath);
+        QComboBox* box = installs(*panel);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(box->itemData(0).toString(), first);
+        QCOMPARE(box->itemData(1).toString(), second);
+        QCOMPARE(box->currentIndex(), 1);
+        QVERIFY(!notice(*panel)->isVisible());
+
+        QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 0)));
+        QCOMPARE(xp11->m_strPath, first);
+        QCOMPARE(pathEdit(*panel)->text(), first);
+        QCOMPARE(updatePath.count(), 1);
+        QCOMPARE(box->currentIndex(), 0);
+        // Choosing the folder in use again changes nothing.
+        QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 0)));
+        QCOMPARE(updatePath.count(), 1);
+
+        // A folder of the user's own that the list does not name leads the drop-down.
+        const QString own = laySimulator("My X-Plane 11");
+        xp11->m_strPath = own;
+        panel->ChangeSelectedCategorySlot(xp11);
+        QCOMPARE(box->count(), 3);
+        QCOMPARE(box->itemData(0).toString(), own);
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(updatePath.count(), 1);
+    }
+
+    // "Find simulators" fills the X-Plane folders that are still empty, announces them to the rows and
+    // tells what it found; a second search finds nothing new and announces nothing.
+    void findSimulatorsFillsEmptyFolders()
+    {
+        const QString xp10 = laySimulator("X-Plane 10");
+        writeList(10, {m_pFolder->filePath("sims/gone"), xp10});
+        writeList(11, {laySimulator("Another X-Plane 11")});
+        auto panel = makePanel(category("All"));
+        panel->SetDataModel(m_pModel.get());
+        panel->show();
+        QPushButton* find = panel->findChild<QPushButton*>("findSimulatorsButton");
+        QVERIFY(find && find->isVisible());
+        QCOMPARE(find->text(), QString("Find simulators"));
+        QSignalSpy updatePath(panel.get(), &KvCatPropsLabel::UpdatePath);
+        CMessageBox::TakeRecords();
+
+        QTest::mouseClick(find, Qt::LeftButton);
+        QCOMPARE(category("X-Plane 10")->m_strPath, xp10);
+        QCOMPARE(category("X-Plane 11")->m_strPath, mwfixture::simulatorPath(*m_pFolder));
+        QCOMPARE(updatePath.count(), 1);
+        QList<CMessageBox::Record> records = CMessageBox::TakeRecords();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().title, QString("Find simulators"));
+        QCOMPARE(records.first().text, "X-Plane 10 found at " + QDir::toNativeSeparators(xp10));
+        QCOMPARE(records.first().icon, QMessageBox::Information);
+
+        QTest::mouseClick(find, Qt::LeftButton);
+        QCOMPARE(updatePath.count(), 1);
+        records = CMessageBox::TakeRecords();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().text, "No new X-Plane install found in " +
+                                           QDir::toNativeSeparators(CXPlaneInstallList::ListFolder()) + ".");
     }
 
     void languageSwitchResetsTexts()

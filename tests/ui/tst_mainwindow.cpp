@@ -17,6 +17,7 @@
 #include "model/CCategory.h"
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
+#include "model/CXPlaneInstallList.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/ui/MainWindowFixture.h"
 #include "ui/CDialogRunner.h"
@@ -125,8 +126,8 @@ private slots:
         QCOMPARE(window->GetCategoryPanel()->GetCategory(), model->GetCategoryByName("All"));
         QCOMPARE(shownRows(*window).size(), 4);
         QVERIFY(button(*window, "All")->IsSelected());
-        for (const char* other : {"Selected", "X-Plane 10", "X-Plane 11", "FSX", "FS2004", "Prepar3D v2",
-                                  "Prepar3D v3", "Prepar3D v4"})
+        for (const char* other : {"Selected", "X-Plane 10", "X-Plane 11", "X-Plane 12", "FSX", "FS2004",
+                                  "Prepar3D v2", "Prepar3D v3", "Prepar3D v4"})
             QVERIFY2(!button(*window, other)->IsSelected(), other);
         QCOMPARE(window->findChild<QLabel*>("versionLabel")->text(), QString("V. 2.3.4.5"));
         QVERIFY(CMessageBox::Records().isEmpty());
@@ -362,6 +363,41 @@ private slots:
             QCOMPARE(row->findChild<QLabel*>("cycleLabel")->text(),
                      QString("- installed ( V. 1905 R. 3 ), backup ( not found ) -"));
         }
+    }
+
+    // With the shipped catalogue, an X-Plane 12 install that X-Plane's installer lists is found at
+    // start; its button shows the X-Plane 12 products with their folders below it.
+    void shippedCatalogueFindsXPlane12()
+    {
+        QFile shipped(TREVOLAN_SOURCE_DIR "/dist/bin/base_ini.xml");
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QVERIFY(m_pFolder->write("bin/base_ini.xml", shipped.readAll()));
+        QVERIFY(m_pFolder->write("bin/prop_ini.xml",
+                                 "<?xml version=\"1.0\"?><data><App><DSAutoUpdate>0"
+                                 "</DSAutoUpdate><TrevolanAutoUpdate>0</TrevolanAutoUpdate>"
+                                 "</App></data>"));
+        const QString sim = m_pFolder->filePath("Sims/X-Plane 12");
+        QVERIFY(QDir().mkpath(sim + "/X-Plane.app"));
+        QVERIFY(mwfixture::writeFile(sim + "/Custom Data/cycle_info.txt", mwfixture::cycleFile("2402", "1")));
+        QVERIFY(mwfixture::writeFile(CXPlaneInstallList::ListPath(12), sim.toUtf8() + "/\r\n"));
+
+        auto window = makeWindow();
+        QCOMPARE(window->GetDataModel()->GetCategoryByName("X-Plane 12")->m_strPath, sim);
+        KvCatLabel* xp12 = button(*window, "X-Plane 12");
+        QVERIFY(xp12->isEnabled());
+        QTest::mouseClick(xp12, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QCOMPARE(window->GetCurrentCategory()->m_strName, QString("X-Plane 12"));
+        QCOMPARE(shownRows(*window),
+                 (QStringList{"FlightFactor A320 XP12", "Norrvik CRJ-700 XP12", "X-Plane 12 Default Aircraft",
+                              "X-Plane 12 Default Data", "X-Plane 12 GNS430"}));
+        for (const KvProdLabel* row : window->GetProductList()->GetRows()) {
+            if (row->GetProduct()->m_strName != "X-Plane 12 Default Data")
+                continue;
+            QCOMPARE(row->findChild<QLineEdit*>("pathEdit")->text(), sim + "/Custom Data");
+            QCOMPARE(row->findChild<QLabel*>("cycleLabel")->text(),
+                     QString("- installed ( V. 2402 R. 1 ), backup ( not found ) -"));
+        }
+        QCOMPARE(window->GetCategoryPanel()->findChild<QLineEdit*>("pathEdit")->text(), sim);
     }
 
     // Every text of the window's own follows the language.

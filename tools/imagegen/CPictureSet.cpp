@@ -54,9 +54,9 @@ void CPictureSet::AddCategoryIcons()
     using CategoryArt::SSimulatorBadge;
     const QList<QPair<QString, SSimulatorBadge>> simulators = {
         {"XPlane10", {"XP", "10", QColor(35, 145, 215)}}, {"XPlane11", {"XP", "11", QColor(20, 82, 190)}},
-        {"P3D2", {"P3D", "v2", QColor(155, 95, 205)}},    {"P3D3", {"P3D", "v3", QColor(128, 70, 190)}},
-        {"P3D4", {"P3D", "v4", QColor(100, 45, 165)}},    {"FSX", {"FS", "X", QColor(40, 150, 85)}},
-        {"FS2004", {"FS", "2004", QColor(195, 80, 50)}},
+        {"XPlane12", {"XP", "12", QColor(16, 44, 140)}},  {"P3D2", {"P3D", "v2", QColor(155, 95, 205)}},
+        {"P3D3", {"P3D", "v3", QColor(128, 70, 190)}},    {"P3D4", {"P3D", "v4", QColor(100, 45, 165)}},
+        {"FSX", {"FS", "X", QColor(40, 150, 85)}},        {"FS2004", {"FS", "2004", QColor(195, 80, 50)}},
     };
     const QList<QPair<QString, std::function<void(QPainter&, const QSize&)>>> others = {
         {"All", CategoryArt::PaintAll}, {"UpdateList", CategoryArt::PaintUpdateList}};

@@ -8,6 +8,8 @@
 
 #include "core/Application.h"
 #include "model/CDataModel.h"
+#include "model/CProduct.h"
+#include "model/CXPlaneInstallList.h"
 #include "ScreenshotContext.h"
 #include "ui/TrevolanMainWindow.h"
 #include "ui/widgets/KvCatLabel.h"
@@ -40,6 +42,26 @@ void laySimulator(const QString& sim)
     QDir().mkpath(sim + "/Aircraft/Norrvik CRJ-700");
 }
 
+// An X-Plane 12 install with its default data a cycle behind and the A320 not yet installed.
+void layXPlane12(const QString& sim)
+{
+    QDir().mkpath(sim + "/X-Plane.app/Contents/MacOS");
+    QDir().mkpath(sim + "/Aircraft/Laminar Research");
+    QDir().mkpath(sim + "/Aircraft/FlightFactor A320 ultimate/data/nav");
+    writeFile(sim + "/Custom Data/cycle_info.txt", cycleFile("2401", "1", "25/JAN/2024 - 21/FEB/2024"));
+    writeFile(sim + "/Custom Data/GNS430/cycle_info.txt",
+              cycleFile("2402", "1", "22/FEB/2024 - 21/MAR/2024"));
+}
+
+// X-Plane's install list of `version` as its installer writes it.
+void writeInstallList(int version, const QStringList& folders)
+{
+    QByteArray text;
+    for (const QString& folder : folders)
+        text += folder.toUtf8() + "/\r\n";
+    writeFile(CXPlaneInstallList::ListPath(version), text);
+}
+
 // The user's properties: no automatic checks (no network while rendering), the simulator folder set
 // and two products of one install group selected.
 QByteArray properties(const QString& sim)
@@ -59,21 +81,31 @@ QString MainWindowScene::SimulatorPath(const ScreenshotContext& ctx)
     return ctx.ProgramPath() + "/Simulators/X-Plane 11";
 }
 
-std::unique_ptr<TrevolanMainWindow> MainWindowScene::Build(ScreenshotContext& ctx, const QString& category)
+std::unique_ptr<TrevolanMainWindow> MainWindowScene::Build(ScreenshotContext& ctx, const QString& category,
+                                                           EInstalls installs)
 {
     const QString sim = SimulatorPath(ctx);
     laySimulator(sim);
+    const QString xp12 = ctx.ProgramPath() + "/Simulators/X-Plane 12";
+    layXPlane12(xp12);
+    QStringList xp12Installs{xp12};
+    if (installs == EInstalls::SeveralXPlane12) {
+        const QString beta = ctx.ProgramPath() + "/Simulators/X-Plane 12 Beta";
+        layXPlane12(beta);
+        xp12Installs << beta;
+    }
+    writeInstallList(12, xp12Installs);
+    writeInstallList(11, {sim});
     // Rewritten for every build: the window saves its properties (with the language) when it goes.
-    writeFile(ctx.ProgramPath() + "/bin/prop_ini.xml", properties(sim));
+    const QString xp11Folder =
+        installs == EInstalls::MovedXPlane11 ? ctx.ProgramPath() + "/Old disk/X-Plane 11" : sim;
+    writeFile(ctx.ProgramPath() + "/bin/prop_ini.xml", properties(xp11Folder));
 
     const QString language = Application::GetLanguage();
     auto window = std::make_unique<TrevolanMainWindow>();
     Application::setLanguage(language);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 
-    // What the user sees on a screen larger than the window needs (the offscreen screen is smaller).
-    const QSize needed = window->centralWidget()->layout()->totalMinimumSize();
-    window->resize(needed.expandedTo(QSize(1000, 840)));
     CDataModel* model = window->GetDataModel();
     model->m_DSVersion.m_strNewRevision = "1";
     model->ChangeNewVersionSlot("2402");
@@ -84,10 +116,18 @@ std::unique_ptr<TrevolanMainWindow> MainWindowScene::Build(ScreenshotContext& ct
             if (button->GetName() == category)
                 button->SetSelect(true);
         }
-        // One row with its commands panel open.
-        const QList<KvProdLabel*>& rows = window->GetProductList()->GetRows();
-        if (!rows.isEmpty())
-            rows.first()->ClickedShowCommandsButtonSlot();
+        // One row of the category with its commands panel open.
+        for (KvProdLabel* row : window->GetProductList()->GetRows()) {
+            if (row->GetProduct()->m_strCategory == category) {
+                row->ClickedShowCommandsButtonSlot();
+                break;
+            }
+        }
     }
+    // What the user sees on a screen larger than the window needs (the offscreen screen is smaller).
+    // The window is not shown yet, so the middle part takes in what its panel needs now by hand.
+    window->findChild<QWidget*>("middleLabel")->layout()->activate();
+    const QSize needed = window->centralWidget()->layout()->totalMinimumSize();
+    window->resize(needed.expandedTo(QSize(1000, 840)));
     return window;
 }

@@ -5,12 +5,15 @@
 
 #include "core/Application.h"
 #include "model/CDataModel.h"
+#include "model/CXPlaneInstallList.h"
 
 ScreenshotContext::ScreenshotContext()
 {
     if (!m_Dir.isValid())
         return;
     Application::st_strAppPath = m_Dir.path();
+    // X-Plane's install lists are looked for in the context's own home, never in the user's.
+    qputenv(CXPlaneInstallList::kHomeVariable, m_Dir.filePath("home").toUtf8());
     QDir(m_Dir.path()).mkpath("bin");
     QDir(m_Dir.path()).mkpath("log");
     QFile::copy(QStringLiteral(TREVOLAN_SOURCE_DIR "/dist/bin/base_ini.xml"),

@@ -21,6 +21,20 @@ QList<ScreenshotRender> ScreenshotRenders()
              auto window = MainWindowScene::Build(ctx, "X-Plane 11");
              return std::unique_ptr<QWidget>(std::move(window));
          }},
+        {"mainwindow_xplane12",
+         [](ScreenshotContext& ctx) {
+             return std::unique_ptr<QWidget>(MainWindowScene::Build(ctx, "X-Plane 12"));
+         }},
+        {"categorypanel_moved",
+         [](ScreenshotContext& ctx) {
+             return std::unique_ptr<QWidget>(
+                 MainWindowScene::Build(ctx, "X-Plane 11", MainWindowScene::EInstalls::MovedXPlane11));
+         }},
+        {"categorypanel_installs",
+         [](ScreenshotContext& ctx) {
+             return std::unique_ptr<QWidget>(
+                 MainWindowScene::Build(ctx, "X-Plane 12", MainWindowScene::EInstalls::SeveralXPlane12));
+         }},
         {"dlgbase",
          [](ScreenshotContext&) {
              auto dialog = std::make_unique<SampleDialog>();
