@@ -6,11 +6,10 @@
 
 #include "core/KvAtom.h"
 #include "model/CCategory.h"
+#include "model/CCycleInfoReader.h"
 #include "model/CDataModel.h"
 #include "model/CInstallGroup.h"
 #include "model/CSafeRemove.h"
-
-const qint64 CProduct::st_nCycleInfoReadLimit = 64 * 1024;
 
 namespace {
 const QString kSimPath = QStringLiteral("$SimPath");
@@ -299,53 +298,48 @@ QString CProduct::GetBackCycleInfoFile() const
     return m_strRealCycleInfoPath + "/" + "TVL_" + m_strDataset + "_back" + "/" + "cycle_info.txt";
 }
 
-void CProduct::ReadCycleInfoFile(const QString& filePath, QString& cycle, QString& revision)
+QString CProduct::GetCycleJsonFile() const
 {
-    cycle.clear();
-    revision.clear();
-    QFile file(filePath);
-    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly))
+    return m_strRealCycleInfoPath + "/" + "cycle.json";
+}
+
+void CProduct::LogValidMismatch(const QString& file, const CCycleInfo& info)
+{
+    const QString mismatch = CCycleInfoReader::ValidMismatch(info);
+    if (mismatch.isEmpty() || m_LoggedValidMismatches.contains(file + mismatch))
         return;
-    QByteArray data = file.read(st_nCycleInfoReadLimit);
-    const bool cutShort = !file.atEnd();
-    file.close();
-
-    const int nul = data.indexOf('\0');
-    if (nul >= 0)
-        data.truncate(nul);
-    else if (cutShort)
-        data.truncate(data.lastIndexOf('\n') + 1); // never read half a line as a value
-
-    const QStringList lines = QString::fromLatin1(data).split('\n');
-    for (const QString& line : lines) {
-        const QStringList parts = line.split(':', Qt::KeepEmptyParts);
-        if (parts.size() < 2)
-            continue;
-        const QString key = parts.at(0).trimmed();
-        if (key == QLatin1String("AIRAC cycle"))
-            cycle = parts.at(1).trimmed();
-        else if (key == QLatin1String("Revision"))
-            revision = parts.at(1).trimmed();
-    }
+    m_LoggedValidMismatches.insert(file + mismatch);
+    m_Log.WriteString("!!WARNING " + file + ": " + mismatch);
 }
 
 QString CProduct::ReadCycleInfoVersion()
 {
-    QString cycle, revision;
-    if (!m_strRealCycleInfoPath.isEmpty() && QDir(m_strRealCycleInfoPath).exists())
-        ReadCycleInfoFile(GetCycleInfoFile(), cycle, revision);
-    m_strCycle = cycle;
-    m_strRevision = revision;
+    CCycleInfo info;
+    m_bCycleFromJson = false;
+    if (!m_strRealCycleInfoPath.isEmpty() && QDir(m_strRealCycleInfoPath).exists()) {
+        const QString textFile = GetCycleInfoFile();
+        if (QFileInfo(textFile).isFile()) {
+            info = CCycleInfoReader::ReadTextFile(textFile);
+            LogValidMismatch(textFile, info);
+        } else {
+            info = CCycleInfoReader::ReadJsonFile(GetCycleJsonFile());
+            m_bCycleFromJson = !info.strCycle.isEmpty();
+        }
+    }
+    m_strCycle = info.strCycle;
+    m_strRevision = info.strRevision;
     return m_strCycle;
 }
 
 QString CProduct::ReadBackCycleInfoVersion()
 {
-    QString cycle, revision;
-    if (!m_strRealCycleInfoPath.isEmpty() && QDir(m_strRealCycleInfoPath).exists())
-        ReadCycleInfoFile(GetBackCycleInfoFile(), cycle, revision);
-    m_strBackCycle = cycle;
-    m_strBackRevision = revision;
+    CCycleInfo info;
+    if (!m_strRealCycleInfoPath.isEmpty() && QDir(m_strRealCycleInfoPath).exists()) {
+        info = CCycleInfoReader::ReadTextFile(GetBackCycleInfoFile());
+        LogValidMismatch(GetBackCycleInfoFile(), info);
+    }
+    m_strBackCycle = info.strCycle;
+    m_strBackRevision = info.strRevision;
     return m_strBackCycle;
 }
 
@@ -363,6 +357,11 @@ QString CProduct::GetBackCycleVersion()
 
 bool CProduct::WriteUnknownBackupCycleInfoFile() const
 {
+    return WriteBackupCycleInfoFile(QStringLiteral("unknown"), QString());
+}
+
+bool CProduct::WriteBackupCycleInfoFile(const QString& cycle, const QString& revision) const
+{
     if (m_strRealCycleInfoPath.isEmpty() || !QDir(m_strRealCycleInfoPath).exists())
         return false;
     const QString backupFile = GetBackCycleInfoFile();
@@ -372,7 +371,16 @@ bool CProduct::WriteUnknownBackupCycleInfoFile() const
     QFile file(backupFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    const QByteArray content = QStringLiteral("AIRAC cycle    : unknown\r\nRevision       : \r\n").toLatin1();
+    // Each value stays on its line, whatever the text it came from held.
+    auto oneLine = [](QString text) {
+        for (QChar& c : text) {
+            if (c < QLatin1Char(' '))
+                c = QLatin1Char(' ');
+        }
+        return text.trimmed();
+    };
+    const QByteArray content =
+        ("AIRAC cycle    : " + oneLine(cycle) + "\r\nRevision       : " + oneLine(revision) + "\r\n").toLatin1();
     const bool written = file.write(content) == content.size();
     file.close();
     return written;

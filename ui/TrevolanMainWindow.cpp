@@ -1,7 +1,9 @@
 #include "ui/TrevolanMainWindow.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -15,6 +17,8 @@
 #include <QTimer>
 
 #include "core/Application.h"
+#include "model/CAiracCalendar.h"
+#include "model/CCycleValidity.h"
 #include "ui/widgets/CkvFilterCmb.h"
 #include "ui/widgets/CkvHelpButton.h"
 #include "ui/widgets/CkvRemoveBackupButton.h"
@@ -26,6 +30,7 @@
 #include "ui/widgets/KvAppVersionLabel.h"
 #include "ui/widgets/KvCatLabel.h"
 #include "ui/widgets/KvCatPropsLabel.h"
+#include "ui/widgets/KvProdLabel.h"
 #include "ui/widgets/KvProdListLabel.h"
 #include "ui/widgets/KvStyle.h"
 #include "ui/widgets/SystemButton.h"
@@ -410,6 +415,18 @@ QGridLayout* TrevolanMainWindow::BuildStatusGrid()
     font.setItalic(true);
     m_pStatusLabel->setFont(font);
     KvStyle::SetWindowTextColor(m_pStatusLabel, QColor(254, 254, 254));
+    m_pCycleStatusLabel = new QLabel(m_pCentralLabel);
+    m_pCycleStatusLabel->setObjectName("cycleStatusLabel");
+    m_pCycleStatusLabel->setFont(font);
+    m_pCycleStatusLabel->setContentsMargins(24, 0, 0, 0);
+    KvStyle::SetWindowTextColor(m_pCycleStatusLabel, QColor(254, 254, 254));
+    m_DayTimer.setSingleShot(true);
+    UpdateCycleStatus();
+    auto* statusLine = new QHBoxLayout;
+    statusLine->setSpacing(0);
+    statusLine->addWidget(m_pStatusLabel);
+    statusLine->addWidget(m_pCycleStatusLabel);
+    statusLine->addStretch(1);
 
     auto* grip = new QSizeGrip(m_pCentralLabel);
     grip->setCursor(Qt::SizeFDiagCursor);
@@ -419,9 +436,27 @@ QGridLayout* TrevolanMainWindow::BuildStatusGrid()
     grid->setColumnStretch(1, 0);
     grid->setColumnMinimumWidth(1, 20);
     grid->setRowMinimumHeight(0, 20);
-    grid->addWidget(m_pStatusLabel, 0, 0);
+    grid->addLayout(statusLine, 0, 0);
     grid->addWidget(grip, 0, 1, Qt::AlignRight | Qt::AlignBottom);
     return grid;
+}
+
+void TrevolanMainWindow::UpdateCycleStatus()
+{
+    if (!m_pCycleStatusLabel)
+        return;
+    m_pCycleStatusLabel->setText(CCycleValidity::InForceText(CAiracCalendar::Today()));
+    // A few seconds into the next UTC day, so that the clock has surely passed midnight.
+    const int msPerDay = 24 * 3600 * 1000;
+    const int msIntoDay = QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay();
+    m_DayTimer.start(msPerDay - msIntoDay + 5000);
+}
+
+void TrevolanMainWindow::DayChangedSlot()
+{
+    UpdateCycleStatus();
+    for (KvProdLabel* row : m_pProdListLabel->GetRows())
+        row->UpdateVersionLabel();
 }
 
 // Connections ---------------------------------------------------------------------------------------
@@ -453,6 +488,7 @@ void TrevolanMainWindow::InitSlots()
     connect(this, &TrevolanMainWindow::SignalChangeDataset, m_pProdListLabel,
             &KvProdListLabel::ChangeDatasetFilterSlot);
     connect(&m_DataModel, &CDataModel::SignalCloseApplication, this, &TrevolanMainWindow::CloseWindowSlot);
+    connect(&m_DayTimer, &QTimer::timeout, this, &TrevolanMainWindow::DayChangedSlot);
 
     m_pRightHeaderLabel->installEventFilter(this);
     m_pCategorySeparator->installEventFilter(this);
@@ -563,6 +599,7 @@ void TrevolanMainWindow::retranslate()
 {
     if (m_pFilterLabel)
         m_pFilterLabel->setText(translate("Dataset-Filter"));
+    UpdateCycleStatus();
 }
 
 // Events -------------------------------------------------------------------------------------------

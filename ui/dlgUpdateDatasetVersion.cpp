@@ -11,6 +11,8 @@
 
 #include "core/CMessageBox.h"
 #include "engine/CDSVersion.h"
+#include "model/CAiracCalendar.h"
+#include "model/CCycleValidity.h"
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
 #include "net/DownloadManager.h"
@@ -315,6 +317,8 @@ void dlgUpdateDatasetVersion::retranslate()
     m_pAttentionText->setText(translate("Overwritten Navdata-Files."));
     m_pAcceptBox->setText(translate("OverwriteAccept"));
     m_pChangeEmailLink->setText(translate("Change"));
+    for (int i = 0; i < m_pVersionBox->count(); ++i)
+        m_pVersionBox->setItemText(i, VersionItemText(i));
     UpdateEmailAddress();
     UpdateText();
     FitWidthsToTexts();
@@ -332,16 +336,25 @@ void dlgUpdateDatasetVersion::InitVersionCmb()
 {
     const CDSVersion* engine = m_pDSVersion;
     m_pVersionBox->clear();
-    m_pVersionBox->addItem("Cycle V. " + CDSVersion::cutDig(engine->m_strNewVersion) + " R. " +
-                               engine->m_strNewRevision + " ( Kestrova-Server )",
-                           QVariant::fromValue(m_pServerAction));
+    m_pVersionBox->addItem(VersionItemText(kServerItem), QVariant::fromValue(m_pServerAction));
     const bool hasLocal = !engine->m_strLocalVersion.isEmpty();
     if (hasLocal)
-        m_pVersionBox->addItem("Cycle V. " + CDSVersion::cutDig(engine->m_strLocalVersion) + " R. " +
-                                   engine->m_strLocalRevision + " ( Local )",
-                               QVariant::fromValue(m_pLocalAction));
+        m_pVersionBox->addItem(VersionItemText(kLocalItem), QVariant::fromValue(m_pLocalAction));
     m_pVersionBox->setCurrentIndex(hasLocal && m_pDSVersion->m_bLocalVersion ? kLocalItem : kServerItem);
     UpdateVersionCmb();
+}
+
+QString dlgUpdateDatasetVersion::VersionItemText(int nItem) const
+{
+    const CDSVersion* engine = m_pDSVersion;
+    const bool local = nItem == kLocalItem;
+    const QString cycle = CDSVersion::cutDig(local ? engine->m_strLocalVersion : engine->m_strNewVersion);
+    QString text = "Cycle V. " + cycle + " R. " + (local ? engine->m_strLocalRevision : engine->m_strNewRevision) +
+                   (local ? " ( Local )" : " ( Kestrova-Server )");
+    const QString effect = CCycleValidity::Of(cycle, CAiracCalendar::Today()).EffectText();
+    if (!effect.isEmpty())
+        text += ", " + effect;
+    return text;
 }
 
 void dlgUpdateDatasetVersion::UpdateVersionCmb()
@@ -587,7 +600,8 @@ void dlgUpdateDatasetVersion::ClickedHideResultSlot()
 
 void dlgUpdateDatasetVersion::ClickedShowProductsSlot()
 {
-    m_pHeader->FoldOutList(m_pDataModel->m_ProductList);
+    // Before flying online on old data: the list says which products' data has expired.
+    m_pHeader->FoldOutList(m_pDataModel->m_ProductList, true);
 }
 
 void dlgUpdateDatasetVersion::ClickedHideProductsSlot()

@@ -8,6 +8,7 @@
 
 #include "core/Application.h"
 #include "model/CCategory.h"
+#include "model/CCycleInfoReader.h"
 #include "model/CProduct.h"
 
 namespace {
@@ -152,7 +153,7 @@ private slots:
         QCOMPARE(p->m_strRevision, QString("1"));
 
         // A line cut by the bound is not read as a value.
-        QByteArray cut(int(CProduct::st_nCycleInfoReadLimit) - 10, '\n');
+        QByteArray cut(int(CCycleInfoReader::st_nReadLimit) - 10, '\n');
         cut += "AIRAC cycle: 2402 and a very long tail";
         QVERIFY(writeFile(customData() + "/cycle_info.txt", cut));
         QCOMPARE(p->GetCycleVersion(), QString());

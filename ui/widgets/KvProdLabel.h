@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -34,13 +35,17 @@ public:
 
     // The number of state icons: one per state value from ProdStateInstallRun to ProdStateUpdate.
     static const int st_nStateIconCount = 8;
+    // The text colours of data that expires within days and of data that has expired.
+    static const QColor st_colorExpiring;
+    static const QColor st_colorExpired;
 
     // Records the flag (see IsRowVisible) and shows or hides the row.
     void setVisible(bool visible) override;
     // The flag of the last setVisible call; true at construction.
     bool IsRowVisible() const { return m_bVisible; }
 
-    // Shows the installed and backup cycle read from the product's cycle info files.
+    // Shows the installed and backup cycle read from the product's cycle info files, and whether the
+    // installed data is still valid today.
     void UpdateVersionLabel();
     // Resolves the product folder again (after a category folder changed) and shows it.
     void UpdatePath();
@@ -92,6 +97,7 @@ private:
     QLabel* StateIcon(int index);
     void BuildCommandButtons();
     void SetCommandToolTips();
+    void ShowValidity(const QString& cycle);
     void ShowPathStart();
 
     int m_nRowWidth = 200;
@@ -110,6 +116,8 @@ private:
     SystemButton* m_pRemoveBackupCommand = nullptr;
     QLabel* m_pCommandsPanel = nullptr;
     KvDatasetTitleLabel* m_pCycleLabel = nullptr;
+    // "valid until …", "expires in N days" (amber), "expired on …" (red); empty without a known cycle.
+    KvDatasetTitleLabel* m_pValidityLabel = nullptr;
     KvCheckBox* m_pSelectBox = nullptr;
     QGridLayout* m_pRowGrid = nullptr;
     QLabel* m_pFrameLabel = nullptr;
