@@ -35,6 +35,7 @@ private slots:
     void initTestCase();
     void resetAfterInstall_data();
     void resetAfterInstall();
+    void resetAfterInstallWithoutCycleFile_data();
     void resetAfterInstallWithoutCycleFile();
     void nothingToReset_data();
     void nothingToReset();
@@ -85,21 +86,44 @@ void TestDSReset::resetAfterInstall()
     QCOMPARE(readFile(target + "/cycle_info.txt"), fixture::cycleFile("1801", "1"));
 }
 
+void TestDSReset::resetAfterInstallWithoutCycleFile_data()
+{
+    QTest::addColumn<QByteArray>("cycleJson"); // empty: none
+    QTest::addColumn<QString>("backupCycle");
+    QTest::addColumn<QString>("backupRevision");
+    QTest::newRow("nothing names the cycle") << QByteArray() << "unknown"
+                                             << "";
+    QTest::newRow("a cycle.json names it") << QByteArray("{\"cycle\": \"1801\", \"revision\": \"3\"}") << "1801"
+                                           << "3";
+}
+
 void TestDSReset::resetAfterInstallWithoutCycleFile()
 {
+    QFETCH(QByteArray, cycleJson);
+    QFETCH(QString, backupCycle);
+    QFETCH(QString, backupRevision);
     DSFlowFixture fx;
     QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
+    if (!cycleJson.isEmpty())
+        QVERIFY(fixture::writeFile(target + "/cycle.json", cycleJson));
     QVERIFY(fx.installOverOldData(false));
-    QCOMPARE(product->GetBackCycleVersion(), QString("unknown"));
+    // The backup names the replaced data's cycle in a cycle file of its own, so reset finds it.
+    QCOMPARE(product->GetBackCycleVersion(), backupCycle);
+    QCOMPARE(product->m_strBackRevision, backupRevision);
+    QCOMPARE(product->GetCycleVersion(), QString("1802"));
 
     QVERIFY(fx.runReset());
-    QCOMPARE(fx.result(), okLine("Reset success A ( V. unknown R.  ) "));
-    // The cycle file marked "unknown" came back in place of the new one.
-    QCOMPARE(product->GetCycleVersion(), QString("unknown"));
+    QCOMPARE(fx.result(), okLine("Reset success A ( V. " + backupCycle + " R. " + backupRevision + " ) "));
+    // That cycle file came back in place of the new one.
+    QCOMPARE(product->GetCycleVersion(), backupCycle);
+    QCOMPARE(product->m_strRevision, backupRevision);
     QCOMPARE(readFile(target + "/earth_fix.dat"), QByteArray("fix old"));
+    QCOMPARE(QFileInfo::exists(target + "/cycle.json"), !cycleJson.isEmpty());
+    if (!cycleJson.isEmpty())
+        QCOMPARE(readFile(target + "/cycle.json"), cycleJson);
     QVERIFY(!QFileInfo::exists(target + "/" + kBackup));
 }
 
