@@ -55,7 +55,7 @@ QString CCycleValidity::EffectText() const
 {
     switch (m_eState) {
     case ValidityPending:
-        return KvAtom::translate("takes effect on %1").arg(DateText(m_dateFrom));
+        return KvAtom::translate("effective %1").arg(DateText(m_dateFrom));
     case ValidityValid:
     case ValidityExpiring:
         return KvAtom::translate("in force since %1").arg(DateText(m_dateFrom));

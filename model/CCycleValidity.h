@@ -29,8 +29,8 @@ public:
     QString Text() const;
     // "AIRAC 2612: 26 Nov 2026 to 24 Dec 2026"; empty for ValidityNone.
     QString ToolTip() const;
-    // When the cycle takes effect, as an offered version is described: "takes effect on 24 Dec
-    // 2026" ahead of that day, "in force since 26 Nov 2026" while in force, else Text().
+    // When the cycle takes effect, as an offered version is described: "effective 24 Dec 2026" ahead
+    // of that day, "in force since 26 Nov 2026" while in force, else Text().
     QString EffectText() const;
     // The state as one word that stays the same in every language: valid, expiring, expired, pending;
     // empty for ValidityNone.

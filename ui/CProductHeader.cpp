@@ -78,7 +78,7 @@ QString CProductHeader::ExpiredMark(CProduct& product)
     const CCycleValidity validity = CCycleValidity::Of(product.GetCycleVersion(), CAiracCalendar::Today());
     if (validity.m_eState != CCycleValidity::ValidityExpired)
         return QString();
-    return "  (" + validity.Text() + ")";
+    return "  (" + KvAtom::translate("expired") + ")";
 }
 
 void CProductHeader::FoldInList()

@@ -30,7 +30,7 @@ public:
     // Lists the products of `products` selected for update and folds the list out; with
     // bMarkExpired each whose installed data has expired is marked so.
     void FoldOutList(const CProductList& products, bool bMarkExpired = false);
-    // "  (expired on 26 Nov 2026)" for a product whose installed data has expired; empty otherwise.
+    // "  (expired)" for a product whose installed data has expired; empty otherwise.
     static QString ExpiredMark(CProduct& product);
     // Empties the list and folds it in.
     void FoldInList();

@@ -148,6 +148,9 @@ void TrevolanMainWindow::UpdateMinimumSize(bool bInitial)
     // Larger fonts or longer texts (another language) may need more than the usual sizes; the window
     // then grows so that nothing is cut off, as far as the screen allows. The containers hand their
     // layouts' minimum on only once those are active: inner ones first.
+    // The product list asks for its widest row, whose texts may have changed.
+    if (m_pProdListLabel)
+        m_pProdListLabel->updateGeometry();
     QWidget* const containers[] = {m_pTitleLabel, m_pRightHeaderLabel, m_pCatPropsLabel, m_pMiddleLabel};
     for (QWidget* container : containers) {
         if (container && container->layout())

@@ -49,6 +49,9 @@ constexpr int kServerItem = 0;
 constexpr int kLocalItem = 1;
 
 constexpr int kSmallButtonWidth = 90;
+constexpr int kDialogWidth = 450;
+// At least this wide; wider where its texts need it.
+constexpr int kVersionBoxWidth = kDialogWidth - 143;
 
 const char* const kEmailTitle = "Email address";
 const char* const kNoEmailStored = "No email address stored.";
@@ -68,7 +71,7 @@ dlgUpdateDatasetVersion::~dlgUpdateDatasetVersion() = default;
 
 void dlgUpdateDatasetVersion::Init(CDataModel* model, const QString& title)
 {
-    m_sizeDlg = QSize(450, 445);
+    m_sizeDlg = QSize(kDialogWidth, 445);
     resize(m_sizeDlg);
     m_nState = kStateBuilt;
     DlgBase::Init(model, title);
@@ -137,7 +140,8 @@ QGridLayout* dlgUpdateDatasetVersion::BuildVersionRow()
     versionGrid->setColumnStretch(1, 1);
     m_pVersionBox = new KvBigComboBox(m_pContentLabel);
     m_pVersionBox->setObjectName("versionBox");
-    m_pVersionBox->setMinimumWidth(m_sizeDlg.width() - 143);
+    m_pVersionBox->setMinimumWidth(kVersionBoxWidth);
+    m_pVersionBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_pDetails = new CFoldOutSection(this, m_pContentLabel, "Details", kSmallButtonWidth);
     m_pShowDetailsButton = m_pDetails->m_pShowButton;
     m_pHideDetailsButton = m_pDetails->m_pHideButton;
@@ -319,6 +323,7 @@ void dlgUpdateDatasetVersion::retranslate()
     m_pChangeEmailLink->setText(translate("Change"));
     for (int i = 0; i < m_pVersionBox->count(); ++i)
         m_pVersionBox->setItemText(i, VersionItemText(i));
+    DialogFit::KeepMinimumWidth(m_pVersionBox, kVersionBoxWidth);
     UpdateEmailAddress();
     UpdateText();
     FitWidthsToTexts();
@@ -341,6 +346,7 @@ void dlgUpdateDatasetVersion::InitVersionCmb()
     if (hasLocal)
         m_pVersionBox->addItem(VersionItemText(kLocalItem), QVariant::fromValue(m_pLocalAction));
     m_pVersionBox->setCurrentIndex(hasLocal && m_pDSVersion->m_bLocalVersion ? kLocalItem : kServerItem);
+    DialogFit::KeepMinimumWidth(m_pVersionBox, kVersionBoxWidth);
     UpdateVersionCmb();
 }
 

@@ -524,11 +524,15 @@
         <translation>abgelaufen am %1</translation>
     </message>
     <message>
+        <source>expired</source>
+        <translation>abgelaufen</translation>
+    </message>
+    <message>
         <source>AIRAC %1: %2 to %3</source>
         <translation>AIRAC %1: %2 bis %3</translation>
     </message>
     <message>
-        <source>takes effect on %1</source>
+        <source>effective %1</source>
         <translation>gilt ab %1</translation>
     </message>
     <message>

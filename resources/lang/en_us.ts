@@ -524,12 +524,16 @@
         <translation>expired on %1</translation>
     </message>
     <message>
+        <source>expired</source>
+        <translation>expired</translation>
+    </message>
+    <message>
         <source>AIRAC %1: %2 to %3</source>
         <translation>AIRAC %1: %2 to %3</translation>
     </message>
     <message>
-        <source>takes effect on %1</source>
-        <translation>takes effect on %1</translation>
+        <source>effective %1</source>
+        <translation>effective %1</translation>
     </message>
     <message>
         <source>in force since %1</source>

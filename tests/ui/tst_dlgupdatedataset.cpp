@@ -146,7 +146,7 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<int>("current");
         // A week before 1802 takes effect.
-        const QString server = "Cycle V. 1802 R. 2 ( Kestrova-Server ), takes effect on 1 Feb 2018";
+        const QString server = "Cycle V. 1802 R. 2 ( Kestrova-Server ), effective 1 Feb 2018";
         const QString local = "Cycle V. 1801 R. 1 ( Local ), in force since 4 Jan 2018";
         QTest::newRow("no store: the server alone") << false << true << QStringList{server} << 0;
         QTest::newRow("store, server chosen") << true << false << QStringList{server, local} << 0;
@@ -562,7 +562,7 @@ private slots:
         QTest::mouseClick(m_pDialog->m_pShowListButton, Qt::LeftButton);
         QCOMPARE(m_pDialog->height(), size.height() + 60);
         QCOMPARE(m_pDialog->m_pProductListLabel->text(), "  " + m_pFixture->ProductName(0) +
-                                                             "  (expired on 1 Feb 2018)\r\n  " +
+                                                             "  (expired)\r\n  " +
                                                              m_pFixture->ProductName(2) + "\r\n");
         QVERIFY(!m_pDialog->m_pShowListButton->isVisible());
         QTest::mouseClick(m_pDialog->m_pShowResultButton, Qt::LeftButton);

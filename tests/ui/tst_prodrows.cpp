@@ -366,6 +366,31 @@ private slots:
         QCOMPARE(validity->palette().color(QPalette::WindowText), KvProdLabel::st_colorExpired);
     }
 
+    // At the width the row says it needs, its longest line (a backup, an expired cycle, in German)
+    // shows uncut; the list asks for that width beside its scroll bar.
+    void neededWidthShowsTheCycleLineUncut()
+    {
+        CAiracCalendar::SetToday(QDate(2026, 12, 18));
+        const QString nav = mwfixture::simulatorPath(*m_pFolder) + "/Aircraft/Charlie/nav";
+        QVERIFY(mwfixture::writeFile(nav + "/cycle_info.txt", mwfixture::cycleFile("2611", "12")));
+        QVERIFY(mwfixture::writeFile(nav + "/TVL_FF_A320_back/cycle_info.txt",
+                                     mwfixture::cycleFile("unknown", "")));
+        KvProdListLabel list(nullptr, m_pModel.get());
+        KvProdLabel row(nullptr, m_pModel.get(), product("Charlie A320"));
+        mwfixture::switchLanguage("de_DE");
+        auto* cycle = part<QLabel>(&row, "cycleLabel");
+        auto* validity = part<QLabel>(&row, "validityLabel");
+        QCOMPARE(validity->text(), QString("abgelaufen am 26.11.2026"));
+        QVERIFY(list.minimumSizeHint().width() > row.GetNeededWidth());
+
+        row.SetRowWidth(row.GetNeededWidth());
+        row.resize(row.GetNeededWidth(), 120);
+        row.show();
+        QCoreApplication::processEvents();
+        QVERIFY2(cycle->width() >= cycle->sizeHint().width(), qPrintable(QString::number(cycle->width())));
+        QVERIFY2(validity->width() >= validity->sizeHint().width(), qPrintable(QString::number(validity->width())));
+    }
+
     // An existing folder is dark green, a missing one red; a chosen folder is stored as the path.
     void pathColour()
     {

@@ -6,6 +6,8 @@
 #include "core/Application.h"
 #include "model/CDataModel.h"
 
+const QDate ScreenshotContext::st_dateToday(2026, 12, 18);
+
 ScreenshotContext::ScreenshotContext()
 {
     if (!m_Dir.isValid())

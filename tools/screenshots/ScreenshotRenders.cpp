@@ -2,6 +2,7 @@
 
 #include "DatasetDialogRenders.h"
 #include "MainWindowScene.h"
+#include "model/CAiracCalendar.h"
 #include "SampleDialog.h"
 #include "ScreenshotContext.h"
 #include "SettingsHelpRenders.h"
@@ -19,6 +20,18 @@ QList<ScreenshotRender> ScreenshotRenders()
          [](ScreenshotContext& ctx) {
              auto window = MainWindowScene::Build(ctx, "X-Plane 11");
              return std::unique_ptr<QWidget>(std::move(window));
+         }},
+        {"mainwindow_validity",
+         [](ScreenshotContext& ctx) {
+             return std::unique_ptr<QWidget>(
+                 MainWindowScene::Build(ctx, "X-Plane 11", MainWindowScene::st_ValidityCycles));
+         }},
+        // Two weeks before the next cycle: the default data is still valid.
+        {"mainwindow_validity_early",
+         [](ScreenshotContext& ctx) {
+             CAiracCalendar::SetToday(QDate(2026, 12, 10));
+             return std::unique_ptr<QWidget>(
+                 MainWindowScene::Build(ctx, "X-Plane 11", MainWindowScene::st_ValidityCycles));
          }},
         {"dlgbase",
          [](ScreenshotContext&) {

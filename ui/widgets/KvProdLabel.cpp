@@ -333,6 +333,16 @@ void KvProdLabel::ShowValidity(const QString& cycle)
                                 validityColor(validity.m_eState, m_pCycleLabel->palette().color(QPalette::WindowText)));
     m_pValidityLabel->setToolTip(validity.ToolTip());
     m_pCycleLabel->setToolTip(validity.ToolTip());
+    MeasureNeededWidth();
+}
+
+void KvProdLabel::MeasureNeededWidth()
+{
+    // The frame's borders, the header's margins, the caption column and the cycle line.
+    const QMargins margins = m_pHeaderGrid->contentsMargins();
+    const int captions = qMax(m_pDatasetCaption->sizeHint().width(), m_pCycleCaption->sizeHint().width());
+    const int cycleLine = m_pCycleLabel->sizeHint().width() + m_pValidityLabel->sizeHint().width();
+    m_nNeededWidth = 2 + 2 + 1 + 1 + margins.left() + margins.right() + qMax(70, captions) + cycleLine;
 }
 
 void KvProdLabel::ChangeInstallStateSlot(ETVLProductInstallState state)

@@ -61,6 +61,9 @@ public:
     // The path as typed, except that a display form beginning with "<" yields the stored path.
     QString GetProdPathLangUndep() const;
 
+    // The width the row needs to show its texts uncut (the cycle line is the longest); measured
+    // whenever they change.
+    int GetNeededWidth() const { return m_nNeededWidth; }
     // The width given by the list; the row's minimum width.
     void SetRowWidth(int width);
     int GetRowWidth() const { return m_nRowWidth; }
@@ -98,9 +101,11 @@ private:
     void BuildCommandButtons();
     void SetCommandToolTips();
     void ShowValidity(const QString& cycle);
+    void MeasureNeededWidth();
     void ShowPathStart();
 
     int m_nRowWidth = 200;
+    int m_nNeededWidth = 0;
     bool m_bInit = false;
     KvProductTitleLabel* m_pNameLabel = nullptr;
     KvDefaultLabel* m_pCategoryLabel = nullptr;
