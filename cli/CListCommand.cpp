@@ -42,9 +42,8 @@ int CListCommand::Run(CCliSession& session, const CCliOptions& options)
 
 QStringList CListCommand::Headers()
 {
-    return {translate("Product"),   translate("Category"), translate("Data set"),
-            translate("Ticked"),    translate("Installed"), translate("Validity"),
-            translate("Backup"),    translate("State")};
+    return {translate("Product"),   translate("Category"), translate("Data set"), translate("Ticked"),
+            translate("Installed"), translate("Validity"), translate("Backup"),   translate("State")};
 }
 
 void CListCommand::AddRow(CTableWriter& table, const CProductFacts& facts)

@@ -78,7 +78,9 @@ QString CAiracCalendar::CycleOn(const QDate& date)
     if (year < kFirstYear || year > kLastYear)
         return QString();
     const qint64 number = FirstEffectiveDate(year).daysTo(effective) / st_nCycleDays + 1;
-    return QStringLiteral("%1%2").arg(year % 100, 2, 10, QLatin1Char('0')).arg(number, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2")
+        .arg(year % 100, 2, 10, QLatin1Char('0'))
+        .arg(number, 2, 10, QLatin1Char('0'));
 }
 
 QDate CAiracCalendar::Today()

@@ -110,8 +110,8 @@ CCycleInfo CCycleInfoReader::ReadJsonFile(const QString& path)
 
 bool CCycleInfoReader::ParseValidRange(const QString& text, QDate* from, QDate* to)
 {
-    static const QRegularExpression range(
-        QStringLiteral("^\\s*(\\d{1,2})/([A-Za-z]{3})/(\\d{4})\\s*-\\s*(\\d{1,2})/([A-Za-z]{3})/(\\d{4})\\s*$"));
+    static const QRegularExpression range(QStringLiteral(
+        "^\\s*(\\d{1,2})/([A-Za-z]{3})/(\\d{4})\\s*-\\s*(\\d{1,2})/([A-Za-z]{3})/(\\d{4})\\s*$"));
     const QRegularExpressionMatch match = range.match(text);
     if (!match.hasMatch())
         return false;

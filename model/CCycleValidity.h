@@ -8,7 +8,8 @@
 class CCycleValidity
 {
 public:
-    enum EState {
+    enum EState
+    {
         // The cycle names no cycle ("unknown", nothing installed): there is nothing to tell.
         ValidityNone,
         // Its effective date lies ahead.

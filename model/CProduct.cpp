@@ -380,7 +380,8 @@ bool CProduct::WriteBackupCycleInfoFile(const QString& cycle, const QString& rev
         return text.trimmed();
     };
     const QByteArray content =
-        ("AIRAC cycle    : " + oneLine(cycle) + "\r\nRevision       : " + oneLine(revision) + "\r\n").toLatin1();
+        ("AIRAC cycle    : " + oneLine(cycle) + "\r\nRevision       : " + oneLine(revision) + "\r\n")
+            .toLatin1();
     const bool written = file.write(content) == content.size();
     file.close();
     return written;

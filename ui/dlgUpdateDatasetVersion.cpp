@@ -355,7 +355,8 @@ QString dlgUpdateDatasetVersion::VersionItemText(int nItem) const
     const CDSVersion* engine = m_pDSVersion;
     const bool local = nItem == kLocalItem;
     const QString cycle = CDSVersion::cutDig(local ? engine->m_strLocalVersion : engine->m_strNewVersion);
-    QString text = "Cycle V. " + cycle + " R. " + (local ? engine->m_strLocalRevision : engine->m_strNewRevision) +
+    QString text = "Cycle V. " + cycle + " R. " +
+                   (local ? engine->m_strLocalRevision : engine->m_strNewRevision) +
                    (local ? " ( Local )" : " ( Kestrova-Server )");
     const QString effect = CCycleValidity::Of(cycle, CAiracCalendar::Today()).EffectText();
     if (!effect.isEmpty())

@@ -575,10 +575,10 @@ void TestCommandLine::listWithTheShippedCatalogue()
     QVERIFY2(outcome.nExitCode == 0, qPrintable(Describe(outcome)));
     const QJsonArray products = JsonArray(outcome.strOut);
     QVERIFY2(products.size() >= 8, qPrintable(outcome.strOut));
-    const QStringList fields{"backupCycle",   "backupRevision", "category",       "cycleInfoFolder",
-                             "dataset",       "installFolders", "installedCycle", "installedRevision",
-                             "name",          "productFolder",  "state",          "ticked",
-                             "validFrom",     "validUntil",     "validity"};
+    const QStringList fields{"backupCycle", "backupRevision", "category",       "cycleInfoFolder",
+                             "dataset",     "installFolders", "installedCycle", "installedRevision",
+                             "name",        "productFolder",  "state",          "ticked",
+                             "validFrom",   "validUntil",     "validity"};
     bool found = false;
     for (const QJsonValue& value : products) {
         const QJsonObject product = value.toObject();
@@ -599,7 +599,8 @@ void TestCommandLine::listWithTheShippedCatalogue()
         QCOMPARE(product.value("validity").toString(), QString("expired"));
     }
     QVERIFY(found);
-    std::unique_ptr<QProcess> table = StartProgram(program.path(), {"--list", "--product", "X-Plane 11 Default Data"});
+    std::unique_ptr<QProcess> table =
+        StartProgram(program.path(), {"--list", "--product", "X-Plane 11 Default Data"});
     const Outcome listed = Finish(*table);
     QVERIFY2(listed.nExitCode == 0 && listed.strOut.contains("1801 R. 2  expired on 1 Feb 2018"),
              qPrintable(Describe(listed)));

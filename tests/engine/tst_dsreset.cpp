@@ -93,8 +93,9 @@ void TestDSReset::resetAfterInstallWithoutCycleFile_data()
     QTest::addColumn<QString>("backupRevision");
     QTest::newRow("nothing names the cycle") << QByteArray() << "unknown"
                                              << "";
-    QTest::newRow("a cycle.json names it") << QByteArray("{\"cycle\": \"1801\", \"revision\": \"3\"}") << "1801"
-                                           << "3";
+    QTest::newRow("a cycle.json names it")
+        << QByteArray("{\"cycle\": \"1801\", \"revision\": \"3\"}") << "1801"
+        << "3";
 }
 
 void TestDSReset::resetAfterInstallWithoutCycleFile()

@@ -126,45 +126,62 @@ private slots:
         const QDate today(2026, 12, 18);
         const QString tip2612 = "AIRAC 2612: 26 Nov 2026 to 24 Dec 2026";
         QTest::newRow("in force, 6 days left: expiring")
-            << "en_US" << "2612" << today << int(CCycleValidity::ValidityExpiring) << "expires in 6 days" << tip2612;
+            << "en_US"
+            << "2612" << today << int(CCycleValidity::ValidityExpiring) << "expires in 6 days" << tip2612;
         QTest::newRow("8 days left: valid")
-            << "en_US" << "2612" << QDate(2026, 12, 16) << int(CCycleValidity::ValidityValid)
+            << "en_US"
+            << "2612" << QDate(2026, 12, 16) << int(CCycleValidity::ValidityValid)
             << "valid until 24 Dec 2026" << tip2612;
         QTest::newRow("7 days left: expiring")
-            << "en_US" << "2612" << QDate(2026, 12, 17) << int(CCycleValidity::ValidityExpiring)
-            << "expires in 7 days" << tip2612;
+            << "en_US"
+            << "2612" << QDate(2026, 12, 17) << int(CCycleValidity::ValidityExpiring) << "expires in 7 days"
+            << tip2612;
         QTest::newRow("the last day: 1 day")
-            << "en_US" << "2612" << QDate(2026, 12, 23) << int(CCycleValidity::ValidityExpiring)
-            << "expires in 1 day" << tip2612;
+            << "en_US"
+            << "2612" << QDate(2026, 12, 23) << int(CCycleValidity::ValidityExpiring) << "expires in 1 day"
+            << tip2612;
         QTest::newRow("the next cycle's first day: expired")
-            << "en_US" << "2612" << QDate(2026, 12, 24) << int(CCycleValidity::ValidityExpired)
+            << "en_US"
+            << "2612" << QDate(2026, 12, 24) << int(CCycleValidity::ValidityExpired)
             << "expired on 24 Dec 2026" << tip2612;
-        QTest::newRow("long expired") << "en_US" << "2401" << today << int(CCycleValidity::ValidityExpired)
-                                      << "expired on 22 Feb 2024"
-                                      << "AIRAC 2401: 25 Jan 2024 to 22 Feb 2024";
+        QTest::newRow("long expired")
+            << "en_US"
+            << "2401" << today << int(CCycleValidity::ValidityExpired) << "expired on 22 Feb 2024"
+            << "AIRAC 2401: 25 Jan 2024 to 22 Feb 2024";
         QTest::newRow("on its first day: valid")
-            << "en_US" << "2613" << QDate(2026, 12, 24) << int(CCycleValidity::ValidityValid)
-            << "valid until 21 Jan 2027" << "AIRAC 2613: 24 Dec 2026 to 21 Jan 2027";
-        QTest::newRow("not yet in force") << "en_US" << "2613" << today << int(CCycleValidity::ValidityPending)
-                                          << "valid from 24 Dec 2026"
-                                          << "AIRAC 2613: 24 Dec 2026 to 21 Jan 2027";
-        QTest::newRow("unknown") << "en_US" << "unknown" << today << int(CCycleValidity::ValidityNone) << ""
+            << "en_US"
+            << "2613" << QDate(2026, 12, 24) << int(CCycleValidity::ValidityValid)
+            << "valid until 21 Jan 2027"
+            << "AIRAC 2613: 24 Dec 2026 to 21 Jan 2027";
+        QTest::newRow("not yet in force")
+            << "en_US"
+            << "2613" << today << int(CCycleValidity::ValidityPending) << "valid from 24 Dec 2026"
+            << "AIRAC 2613: 24 Dec 2026 to 21 Jan 2027";
+        QTest::newRow("unknown") << "en_US"
+                                 << "unknown" << today << int(CCycleValidity::ValidityNone) << ""
                                  << "";
-        QTest::newRow("not found") << "en_US" << "" << today << int(CCycleValidity::ValidityNone) << ""
+        QTest::newRow("not found") << "en_US"
+                                   << "" << today << int(CCycleValidity::ValidityNone) << ""
                                    << "";
-        QTest::newRow("German, valid") << "de_DE" << "2612" << QDate(2026, 12, 1)
-                                       << int(CCycleValidity::ValidityValid) << QString::fromUtf8("gültig bis 24.12.2026")
+        QTest::newRow("German, valid") << "de_DE"
+                                       << "2612" << QDate(2026, 12, 1) << int(CCycleValidity::ValidityValid)
+                                       << QString::fromUtf8("gültig bis 24.12.2026")
                                        << QString::fromUtf8("AIRAC 2612: 26.11.2026 bis 24.12.2026");
-        QTest::newRow("German, expiring") << "de_DE" << "2612" << today << int(CCycleValidity::ValidityExpiring)
+        QTest::newRow("German, expiring") << "de_DE"
+                                          << "2612" << today << int(CCycleValidity::ValidityExpiring)
                                           << QString::fromUtf8("läuft in 6 Tagen ab")
                                           << QString::fromUtf8("AIRAC 2612: 26.11.2026 bis 24.12.2026");
-        QTest::newRow("German, 1 day") << "de_DE" << "2612" << QDate(2026, 12, 23)
-                                       << int(CCycleValidity::ValidityExpiring) << QString::fromUtf8("läuft in 1 Tag ab")
-                                       << QString::fromUtf8("AIRAC 2612: 26.11.2026 bis 24.12.2026");
-        QTest::newRow("German, expired") << "de_DE" << "2401" << today << int(CCycleValidity::ValidityExpired)
-                                         << "abgelaufen am 22.02.2024"
-                                         << QString::fromUtf8("AIRAC 2401: 25.01.2024 bis 22.02.2024");
-        QTest::newRow("German, not yet") << "de_DE" << "2613" << today << int(CCycleValidity::ValidityPending)
+        QTest::newRow("German, 1 day")
+            << "de_DE"
+            << "2612" << QDate(2026, 12, 23) << int(CCycleValidity::ValidityExpiring)
+            << QString::fromUtf8("läuft in 1 Tag ab")
+            << QString::fromUtf8("AIRAC 2612: 26.11.2026 bis 24.12.2026");
+        QTest::newRow("German, expired")
+            << "de_DE"
+            << "2401" << today << int(CCycleValidity::ValidityExpired) << "abgelaufen am 22.02.2024"
+            << QString::fromUtf8("AIRAC 2401: 25.01.2024 bis 22.02.2024");
+        QTest::newRow("German, not yet") << "de_DE"
+                                         << "2613" << today << int(CCycleValidity::ValidityPending)
                                          << QString::fromUtf8("gültig ab 24.12.2026")
                                          << QString::fromUtf8("AIRAC 2613: 24.12.2026 bis 21.01.2027");
     }

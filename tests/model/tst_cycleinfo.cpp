@@ -99,7 +99,7 @@ private slots:
         QTest::newRow("key in other case") << QByteArray("airac cycle: 1803\nREVISION: 2\n") << ""
                                            << "";
         QTest::newRow("other keys, Version for the revision") << QByteArray("Cycle: 1803\nVersion: 2\n") << ""
-                                                             << "2";
+                                                              << "2";
         QTest::newRow("later line wins") << QByteArray("AIRAC cycle: 1802\nAIRAC cycle: 1803\n") << "1803"
                                          << "";
         QTest::newRow("empty value") << QByteArray("AIRAC cycle:\nRevision:   \n") << ""
@@ -143,15 +143,15 @@ private slots:
 
     void providerVariants_data()
     {
-        QTest::addColumn<QByteArray>("text");  // cycle_info.txt; empty: none
-        QTest::addColumn<QByteArray>("json");  // cycle.json; empty: none
+        QTest::addColumn<QByteArray>("text"); // cycle_info.txt; empty: none
+        QTest::addColumn<QByteArray>("json"); // cycle.json; empty: none
         QTest::addColumn<QString>("cycle");
         QTest::addColumn<QString>("revision");
         QTest::addColumn<bool>("fromJson");
         QTest::addColumn<bool>("logged"); // the Valid line disagrees with the calendar
-        QTest::newRow("Version only") << QByteArray("AIRAC cycle    : 2402\r\nVersion        : 3\r\n")
-                                      << QByteArray() << "2402"
-                                      << "3" << false << false;
+        QTest::newRow("Version only")
+            << QByteArray("AIRAC cycle    : 2402\r\nVersion        : 3\r\n") << QByteArray() << "2402"
+            << "3" << false << false;
         QTest::newRow("Revision and Version: Revision holds")
             << QByteArray("AIRAC cycle: 2402\nVersion: 3\nRevision: 1\n") << QByteArray() << "2402"
             << "1" << false << false;
@@ -172,16 +172,16 @@ private slots:
             << QByteArray("AIRAC cycle: 2402\nRevision: 1\nValid (from/to): soon\n") << QByteArray() << "2402"
             << "1" << false << true;
         QTest::newRow("Valid line beside an unknown cycle")
-            << QByteArray("AIRAC cycle: unknown\nValid (from/to): 25/JAN/2024 - 22/FEB/2024\n") << QByteArray()
-            << "unknown"
+            << QByteArray("AIRAC cycle: unknown\nValid (from/to): 25/JAN/2024 - 22/FEB/2024\n")
+            << QByteArray() << "unknown"
             << "" << false << false;
-        QTest::newRow("cycle.json only") << QByteArray()
-                                         << QByteArray("{\"cycle\": \"2402\", \"revision\": \"2\", \"name\": \"X\"}")
-                                         << "2402"
-                                         << "2" << true << false;
-        QTest::newRow("cycle.json with numbers") << QByteArray() << QByteArray("{\"cycle\": 2402, \"revision\": 2}")
-                                                 << "2402"
-                                                 << "2" << true << false;
+        QTest::newRow("cycle.json only")
+            << QByteArray() << QByteArray("{\"cycle\": \"2402\", \"revision\": \"2\", \"name\": \"X\"}")
+            << "2402"
+            << "2" << true << false;
+        QTest::newRow("cycle.json with numbers")
+            << QByteArray() << QByteArray("{\"cycle\": 2402, \"revision\": 2}") << "2402"
+            << "2" << true << false;
         QTest::newRow("cycle.json without a cycle") << QByteArray() << QByteArray("{\"revision\": 2}") << ""
                                                     << "" << false << false;
         QTest::newRow("cycle.json not an object") << QByteArray() << QByteArray("[\"2402\"]") << ""
@@ -189,8 +189,8 @@ private slots:
         QTest::newRow("cycle.json broken") << QByteArray() << QByteArray("{\"cycle\": \"2402\"") << ""
                                            << "" << false << false;
         QTest::newRow("both files: cycle_info.txt holds")
-            << QByteArray("AIRAC cycle: 2401\nRevision: 4\n") << QByteArray("{\"cycle\": \"2402\", \"revision\": 1}")
-            << "2401"
+            << QByteArray("AIRAC cycle: 2401\nRevision: 4\n")
+            << QByteArray("{\"cycle\": \"2402\", \"revision\": 1}") << "2401"
             << "4" << false << false;
     }
 

@@ -320,9 +320,9 @@ private slots:
                                    << "";
         QTest::newRow("German, expiring") << "de_DE" << QByteArray("2612")
                                           << QString::fromUtf8("läuft in 6 Tagen ab") << "amber" << tip2612de;
-        QTest::newRow("German, expired") << "de_DE" << QByteArray("2611") << "abgelaufen am 26.11.2026"
-                                         << "red"
-                                         << QString::fromUtf8("AIRAC 2611: 29.10.2026 bis 26.11.2026");
+        QTest::newRow("German, expired")
+            << "de_DE" << QByteArray("2611") << "abgelaufen am 26.11.2026"
+            << "red" << QString::fromUtf8("AIRAC 2611: 29.10.2026 bis 26.11.2026");
     }
 
     // After the installed cycle the row says until when its data is valid, in amber a week before
@@ -388,7 +388,8 @@ private slots:
         row.show();
         QCoreApplication::processEvents();
         QVERIFY2(cycle->width() >= cycle->sizeHint().width(), qPrintable(QString::number(cycle->width())));
-        QVERIFY2(validity->width() >= validity->sizeHint().width(), qPrintable(QString::number(validity->width())));
+        QVERIFY2(validity->width() >= validity->sizeHint().width(),
+                 qPrintable(QString::number(validity->width())));
     }
 
     // An existing folder is dark green, a missing one red; a chosen folder is stored as the path.

@@ -55,7 +55,8 @@ void laySimulator(const QString& sim, const MainWindowScene::Cycles& cycles)
     QDir().mkpath(sim + "/Aircraft/Norrvik CRJ-700");
     if (cycles.crjJson)
         writeFile(sim + "/Aircraft/Norrvik CRJ-700/plugins/fms/navdata/cycle.json",
-                  QByteArray("{\"cycle\": \"") + cycles.crjJson + "\", \"revision\": \"1\", \"name\": \"CRJ\"}\n");
+                  QByteArray("{\"cycle\": \"") + cycles.crjJson +
+                      "\", \"revision\": \"1\", \"name\": \"CRJ\"}\n");
 }
 
 // The user's properties: no automatic checks (no network while rendering), the simulator folder set

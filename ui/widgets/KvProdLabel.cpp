@@ -329,8 +329,9 @@ void KvProdLabel::ShowValidity(const QString& cycle)
 {
     const CCycleValidity validity = CCycleValidity::Of(cycle, CAiracCalendar::Today());
     m_pValidityLabel->setText(validity.Text());
-    KvStyle::SetWindowTextColor(m_pValidityLabel,
-                                validityColor(validity.m_eState, m_pCycleLabel->palette().color(QPalette::WindowText)));
+    KvStyle::SetWindowTextColor(
+        m_pValidityLabel,
+        validityColor(validity.m_eState, m_pCycleLabel->palette().color(QPalette::WindowText)));
     m_pValidityLabel->setToolTip(validity.ToolTip());
     m_pCycleLabel->setToolTip(validity.ToolTip());
     MeasureNeededWidth();

@@ -156,7 +156,8 @@ QSize KvProdListLabel::minimumSizeHint() const
     int needed = 0;
     for (const KvProdLabel* row : qAsConst(m_Rows))
         needed = qMax(needed, row->GetNeededWidth());
-    const int chrome = 2 * m_pScrollArea->frameWidth() + m_pScrollArea->verticalScrollBar()->sizeHint().width();
+    const int chrome =
+        2 * m_pScrollArea->frameWidth() + m_pScrollArea->verticalScrollBar()->sizeHint().width();
     return QSize(needed > 0 ? needed + chrome : 0, 0).expandedTo(QLabel::minimumSizeHint());
 }
 
