@@ -44,28 +44,30 @@ QString jsonText(const QJsonValue& value)
 }
 } // namespace
 
-QByteArray CCycleInfoReader::ReadHead(const QString& path, bool* cutShort)
+QByteArray CCycleInfoReader::ReadHead(const QString& path, bool* cutShort, bool* found)
 {
     *cutShort = false;
+    *found = false;
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return QByteArray();
     const QByteArray data = file.read(st_nReadLimit);
     *cutShort = !file.atEnd();
+    *found = true;
     return data;
 }
 
 CCycleInfo CCycleInfoReader::ReadTextFile(const QString& path)
 {
+    CCycleInfo info;
     bool cutShort = false;
-    QByteArray data = ReadHead(path, &cutShort);
+    QByteArray data = ReadHead(path, &cutShort, &info.bFound);
     const int nul = data.indexOf('\0');
     if (nul >= 0)
         data.truncate(nul);
     else if (cutShort)
         data.truncate(data.lastIndexOf('\n') + 1); // never read half a line as a value
 
-    CCycleInfo info;
     bool hasRevision = false;
     QString version;
     const QStringList lines = QString::fromLatin1(data).split('\n');
@@ -93,9 +95,9 @@ CCycleInfo CCycleInfoReader::ReadTextFile(const QString& path)
 
 CCycleInfo CCycleInfoReader::ReadJsonFile(const QString& path)
 {
-    bool cutShort = false;
-    const QByteArray data = ReadHead(path, &cutShort);
     CCycleInfo info;
+    bool cutShort = false;
+    const QByteArray data = ReadHead(path, &cutShort, &info.bFound);
     if (cutShort)
         return info;
     const QJsonDocument document = QJsonDocument::fromJson(data);

@@ -11,6 +11,8 @@ struct CCycleInfo
     QString strRevision;
     // The "Valid (from/to)" text as the file writes it ("27/FEB/2020 - 26/MAR/2020").
     QString strValid;
+    // The file was there and could be read (it may still name nothing).
+    bool bFound = false;
 };
 
 // Reads the files in which navigation data names its cycle, as data providers write them: the
@@ -38,6 +40,7 @@ public:
     static const qint64 st_nReadLimit = 64 * 1024;
 
 private:
-    // The file's head, never more than st_nReadLimit bytes; `cutShort` tells that more followed.
-    static QByteArray ReadHead(const QString& path, bool* cutShort);
+    // The file's head, never more than st_nReadLimit bytes; `cutShort` tells that more followed,
+    // `found` that the file could be read.
+    static QByteArray ReadHead(const QString& path, bool* cutShort, bool* found);
 };

@@ -318,8 +318,8 @@ QString CProduct::ReadCycleInfoVersion()
     m_bCycleFromJson = false;
     if (!m_strRealCycleInfoPath.isEmpty() && QDir(m_strRealCycleInfoPath).exists()) {
         const QString textFile = GetCycleInfoFile();
-        if (QFileInfo(textFile).isFile()) {
-            info = CCycleInfoReader::ReadTextFile(textFile);
+        info = CCycleInfoReader::ReadTextFile(textFile);
+        if (info.bFound) {
             LogValidMismatch(textFile, info);
         } else {
             info = CCycleInfoReader::ReadJsonFile(GetCycleJsonFile());

@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QVector>
 
+#include "core/Application.h"
 #include "model/CAiracCalendar.h"
 #include "model/CCycleValidity.h"
 #include "model/CDataModel.h"
@@ -327,13 +328,20 @@ void KvProdLabel::UpdateVersionLabel()
 
 void KvProdLabel::ShowValidity(const QString& cycle)
 {
-    const CCycleValidity validity = CCycleValidity::Of(cycle, CAiracCalendar::Today());
-    m_pValidityLabel->setText(validity.Text());
-    KvStyle::SetWindowTextColor(
-        m_pValidityLabel,
-        validityColor(validity.m_eState, m_pCycleLabel->palette().color(QPalette::WindowText)));
-    m_pValidityLabel->setToolTip(validity.ToolTip());
-    m_pCycleLabel->setToolTip(validity.ToolTip());
+    // The row is told its cycle many times; texts, dates and colour are made again only when the
+    // cycle, the day or the language changed.
+    const QDate today = CAiracCalendar::Today();
+    const QString key = cycle + '|' + today.toString(Qt::ISODate) + '|' + Application::GetLanguage();
+    if (key != m_strValidityShown) {
+        m_strValidityShown = key;
+        const CCycleValidity validity = CCycleValidity::Of(cycle, today);
+        m_pValidityLabel->setText(validity.Text());
+        KvStyle::SetWindowTextColor(
+            m_pValidityLabel,
+            validityColor(validity.m_eState, m_pCycleLabel->palette().color(QPalette::WindowText)));
+        m_pValidityLabel->setToolTip(validity.ToolTip());
+        m_pCycleLabel->setToolTip(validity.ToolTip());
+    }
     MeasureNeededWidth();
 }
 

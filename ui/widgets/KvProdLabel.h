@@ -123,6 +123,8 @@ private:
     KvDatasetTitleLabel* m_pCycleLabel = nullptr;
     // "valid until …", "expires in N days" (amber), "expired on …" (red); empty without a known cycle.
     KvDatasetTitleLabel* m_pValidityLabel = nullptr;
+    // The cycle, day and language the validity label was last made for.
+    QString m_strValidityShown;
     KvCheckBox* m_pSelectBox = nullptr;
     QGridLayout* m_pRowGrid = nullptr;
     QLabel* m_pFrameLabel = nullptr;
