@@ -485,10 +485,9 @@ bool FileCopyThread::PlaceFile(const QString& sourceFile, const QString& targetF
 void FileCopyThread::SecureCycleFileInBackup()
 {
     // Before the first original goes into a backup, the backup holds the product's cycle file: a
-    // copy of the original one, one naming the cycle of the cycle.json the data came with, or the file
-    // marked "unknown" when there was neither. A reset after an
-    // interruption then finds the backup, and the original cycle file stays in place until the new
-    // one replaces it last.
+    // copy of the original one, one naming the cycle of the cycle.json the data came with, or the
+    // file marked "unknown" when there was neither. A reset after an interruption then finds the
+    // backup, and the original cycle file stays in place until the new one replaces it last.
     if (m_bCycleSecured || !m_bCycleFolderInstalled)
         return;
     m_bCycleSecured = true;

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -145,12 +145,12 @@ void TrevolanMainWindow::UpdateMinimumSize(bool bInitial)
 {
     if (!m_pCentralLabel->layout())
         return;
-    // Larger fonts or longer texts (another language) may need more than the usual sizes; the window
-    // then grows so that nothing is cut off, as far as the screen allows. The containers hand their
-    // layouts' minimum on only once those are active: inner ones first.
     // The product list asks for its widest row, whose texts may have changed.
     if (m_pProdListLabel)
         m_pProdListLabel->updateGeometry();
+    // Larger fonts or longer texts (another language) may need more than the usual sizes; the window
+    // then grows so that nothing is cut off, as far as the screen allows. The containers hand their
+    // layouts' minimum on only once those are active: inner ones first.
     QWidget* const containers[] = {m_pTitleLabel, m_pRightHeaderLabel, m_pCatPropsLabel, m_pMiddleLabel};
     for (QWidget* container : containers) {
         if (container && container->layout())
