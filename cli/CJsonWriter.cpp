@@ -9,6 +9,11 @@ QJsonValue CJsonWriter::TextOrNull(const QString& text)
     return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
+QJsonValue CJsonWriter::DateOrNull(const QDate& date)
+{
+    return date.isValid() ? QJsonValue(date.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
+}
+
 QJsonObject CJsonWriter::ProductObject(const CProductFacts& facts)
 {
     QJsonArray installFolders;
@@ -28,6 +33,9 @@ QJsonObject CJsonWriter::ProductObject(const CProductFacts& facts)
         {"installedRevision", hasCycle ? QJsonValue(facts.m_strRevision) : QJsonValue(QJsonValue::Null)},
         {"backupCycle", TextOrNull(facts.m_strBackCycle)},
         {"backupRevision", hasBackup ? QJsonValue(facts.m_strBackRevision) : QJsonValue(QJsonValue::Null)},
+        {"validFrom", DateOrNull(facts.m_Validity.m_dateFrom)},
+        {"validUntil", DateOrNull(facts.m_Validity.m_dateTo)},
+        {"validity", TextOrNull(facts.m_Validity.StateWord())},
         {"state", CProductFacts::StateWord(facts.m_eState)},
     };
 }

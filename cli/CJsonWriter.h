@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -13,10 +14,12 @@ class CJsonWriter
 {
 public:
     // name, category, dataset, ticked, productFolder, installFolders, cycleInfoFolder, installedCycle,
-    // installedRevision, backupCycle, backupRevision, state.
+    // installedRevision, backupCycle, backupRevision, validFrom, validUntil, validity, state.
     static QJsonObject ProductObject(const CProductFacts& facts);
     // The array as an indented JSON document.
     static QString Document(const QJsonArray& array);
     // A text, or null when it is empty.
     static QJsonValue TextOrNull(const QString& text);
+    // "2026-12-24", or null for a null date.
+    static QJsonValue DateOrNull(const QDate& date);
 };

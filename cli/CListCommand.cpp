@@ -43,7 +43,7 @@ int CListCommand::Run(CCliSession& session, const CCliOptions& options)
 QStringList CListCommand::Headers()
 {
     return {translate("Product"),   translate("Category"), translate("Data set"), translate("Ticked"),
-            translate("Installed"), translate("Backup"),   translate("State")};
+            translate("Installed"), translate("Validity"), translate("Backup"),   translate("State")};
 }
 
 void CListCommand::AddRow(CTableWriter& table, const CProductFacts& facts)
@@ -59,10 +59,16 @@ void CListCommand::AddRow(CTableWriter& table, const CProductFacts& facts)
                        (facts.m_strCycleInfoFolder.isEmpty() ? notResolved : facts.m_strCycleInfoFolder);
     table.AddRow({facts.m_strName, facts.m_strCategory, facts.m_strDataset,
                   facts.m_bTicked ? translate("yes") : translate("no"),
-                  CycleCell(facts.m_strCycle, facts.m_strRevision),
+                  CycleCell(facts.m_strCycle, facts.m_strRevision), ValidityCell(facts.m_Validity),
                   CycleCell(facts.m_strBackCycle, facts.m_strBackRevision),
                   CProductFacts::StateWord(facts.m_eState)},
                  details);
+}
+
+QString CListCommand::ValidityCell(const CCycleValidity& validity)
+{
+    const QString text = validity.Text();
+    return text.isEmpty() ? kNone : text;
 }
 
 QString CListCommand::CycleCell(const QString& cycle, const QString& revision)

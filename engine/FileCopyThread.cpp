@@ -92,6 +92,8 @@ void FileCopyThread::Init(CProduct* product, const QString& sourcePath, bool cre
     QString cycle = product->GetCycleVersion();
     QString revision = product->m_strRevision;
     m_bUnknownCycle = cycle.isEmpty();
+    m_strJsonCycle = product->m_bCycleFromJson ? cycle : QString();
+    m_strJsonRevision = product->m_bCycleFromJson ? revision : QString();
     const QString cycleFolder = product->m_strRealCycleInfoPath;
     m_strCycleFolder = cycleFolder.isEmpty() ? QString() : QDir::cleanPath(cycleFolder);
     m_strCycleFile = m_strCycleFolder.isEmpty() ? QString() : m_strCycleFolder + "/" + kCycleFileName;
@@ -486,9 +488,9 @@ bool FileCopyThread::PlaceFile(const QString& sourceFile, const QString& targetF
 void FileCopyThread::SecureCycleFileInBackup()
 {
     // Before the first original goes into a backup, the backup holds the product's cycle file: a
-    // copy of the original one, or the file marked "unknown" when there was none. A reset after an
-    // interruption then finds the backup, and the original cycle file stays in place until the new
-    // one replaces it last.
+    // copy of the original one, one naming the cycle of the cycle.json the data came with, or the
+    // file marked "unknown" when there was neither. A reset after an interruption then finds the
+    // backup, and the original cycle file stays in place until the new one replaces it last.
     if (m_bCycleSecured || !m_bCycleFolderInstalled)
         return;
     m_bCycleSecured = true;
@@ -502,6 +504,8 @@ void FileCopyThread::SecureCycleFileInBackup()
             m_Log.WriteString("!!ERROR cannot copy the cycle file into " + backup + ": " + error);
     } else if (m_bUnknownCycle) {
         m_pProduct->WriteUnknownBackupCycleInfoFile();
+    } else if (!m_strJsonCycle.isEmpty()) {
+        m_pProduct->WriteBackupCycleInfoFile(m_strJsonCycle, m_strJsonRevision);
     }
 }
 

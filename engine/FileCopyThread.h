@@ -89,6 +89,10 @@ public:
     quint64 m_nBytesWritten = 0;
     // The product had no installed cycle when Init ran.
     bool m_bUnknownCycle = false;
+    // The cycle and revision of the product's cycle.json when Init ran and it had no cycle_info.txt;
+    // the backup gets a cycle_info.txt naming them. Empty otherwise.
+    QString m_strJsonCycle;
+    QString m_strJsonRevision;
     // At least one replaced file went into a backup folder during this run.
     bool m_bBackupDone = false;
     // At least one file of the data set could not be put in place (its target is unchanged, or its

@@ -7,10 +7,9 @@
 #include "core/CFolderLayout.h"
 #include "core/KvAtom.h"
 #include "model/CCategory.h"
+#include "model/CCycleInfoReader.h"
 #include "model/CPathRoots.h"
 #include "model/CSafeRemove.h"
-
-const qint64 CProduct::st_nCycleInfoReadLimit = 64 * 1024;
 
 namespace {
 const QString kSimPath = QStringLiteral("$SimPath");
@@ -300,53 +299,54 @@ QString CProduct::GetBackCycleInfoFile() const
            CFolderLayout::CycleInfoFileName();
 }
 
-void CProduct::ReadCycleInfoFile(const QString& filePath, QString& cycle, QString& revision)
+QString CProduct::GetCycleJsonFile() const
 {
-    cycle.clear();
-    revision.clear();
-    QFile file(filePath);
-    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly))
+    return m_strRealCycleInfoPath + "/" + "cycle.json";
+}
+
+void CProduct::LogValidMismatch(const QString& file, const CCycleInfo& info)
+{
+    const QString mismatch = CCycleInfoReader::ValidMismatch(info);
+    if (mismatch.isEmpty() || m_LoggedValidMismatches.contains(file + mismatch))
         return;
-    QByteArray data = file.read(st_nCycleInfoReadLimit);
-    const bool cutShort = !file.atEnd();
-    file.close();
+    m_LoggedValidMismatches.insert(file + mismatch);
+    m_Log.WriteString("!!WARNING " + file + ": " + mismatch);
+}
 
-    const int nul = data.indexOf('\0');
-    if (nul >= 0)
-        data.truncate(nul);
-    else if (cutShort)
-        data.truncate(data.lastIndexOf('\n') + 1); // never read half a line as a value
-
-    const QStringList lines = QString::fromLatin1(data).split('\n');
-    for (const QString& line : lines) {
-        const QStringList parts = line.split(':', Qt::KeepEmptyParts);
-        if (parts.size() < 2)
-            continue;
-        const QString key = parts.at(0).trimmed();
-        if (key == QLatin1String("AIRAC cycle"))
-            cycle = parts.at(1).trimmed();
-        else if (key == QLatin1String("Revision"))
-            revision = parts.at(1).trimmed();
-    }
+bool CProduct::HasCycleInfoFolder() const
+{
+    return !m_strRealCycleInfoPath.isEmpty() && QDir(m_strRealCycleInfoPath).exists();
 }
 
 QString CProduct::ReadCycleInfoVersion()
 {
-    return ReadCycleInfoInto(GetCycleInfoFile(), m_strCycle, m_strRevision);
+    CCycleInfo info;
+    m_bCycleFromJson = false;
+    if (HasCycleInfoFolder()) {
+        const QString textFile = GetCycleInfoFile();
+        info = CCycleInfoReader::ReadTextFile(textFile);
+        if (info.bFound) {
+            LogValidMismatch(textFile, info);
+        } else {
+            info = CCycleInfoReader::ReadJsonFile(GetCycleJsonFile());
+            m_bCycleFromJson = !info.strCycle.isEmpty();
+        }
+    }
+    m_strCycle = info.strCycle;
+    m_strRevision = info.strRevision;
+    return m_strCycle;
 }
 
 QString CProduct::ReadBackCycleInfoVersion()
 {
-    return ReadCycleInfoInto(GetBackCycleInfoFile(), m_strBackCycle, m_strBackRevision);
-}
-
-QString CProduct::ReadCycleInfoInto(const QString& filePath, QString& cycle, QString& revision) const
-{
-    cycle.clear();
-    revision.clear();
-    if (!m_strRealCycleInfoPath.isEmpty() && QDir(m_strRealCycleInfoPath).exists())
-        ReadCycleInfoFile(filePath, cycle, revision);
-    return cycle;
+    CCycleInfo info;
+    if (HasCycleInfoFolder()) {
+        info = CCycleInfoReader::ReadTextFile(GetBackCycleInfoFile());
+        LogValidMismatch(GetBackCycleInfoFile(), info);
+    }
+    m_strBackCycle = info.strCycle;
+    m_strBackRevision = info.strRevision;
+    return m_strBackCycle;
 }
 
 QString CProduct::GetCycleVersion()
@@ -363,6 +363,11 @@ QString CProduct::GetBackCycleVersion()
 
 bool CProduct::WriteUnknownBackupCycleInfoFile() const
 {
+    return WriteBackupCycleInfoFile(QStringLiteral("unknown"), QString());
+}
+
+bool CProduct::WriteBackupCycleInfoFile(const QString& cycle, const QString& revision) const
+{
     if (m_strRealCycleInfoPath.isEmpty() || !QDir(m_strRealCycleInfoPath).exists())
         return false;
     const QString backupFile = GetBackCycleInfoFile();
@@ -372,7 +377,17 @@ bool CProduct::WriteUnknownBackupCycleInfoFile() const
     QFile file(backupFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    const QByteArray content = QStringLiteral("AIRAC cycle    : unknown\r\nRevision       : \r\n").toLatin1();
+    // Each value stays on its line, whatever the text it came from held.
+    auto oneLine = [](QString text) {
+        for (QChar& c : text) {
+            if (c < QLatin1Char(' '))
+                c = QLatin1Char(' ');
+        }
+        return text.trimmed();
+    };
+    const QByteArray content =
+        ("AIRAC cycle    : " + oneLine(cycle) + "\r\nRevision       : " + oneLine(revision) + "\r\n")
+            .toLatin1();
     const bool written = file.write(content) == content.size();
     file.close();
     return written;

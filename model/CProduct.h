@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -11,6 +12,7 @@
 
 class CCategory;
 class CInstallGroup;
+struct CCycleInfo;
 
 // One add-on product: its data set, its folders (stored with placeholders and resolved), the cycle
 // installed and backed up there, its install state and its update selection. Owned by CProductList.
@@ -66,7 +68,10 @@ public:
     QString GetCycleInfoFile() const;
     // The backup cycle file: cycle info folder + "/TVL_" + data set + "_back/cycle_info.txt".
     QString GetBackCycleInfoFile() const;
-    // Reads the installed cycle file into m_strCycle and m_strRevision (empty when unreadable).
+    // The cycle.json some add-on data packages carry: cycle info folder + "/cycle.json".
+    QString GetCycleJsonFile() const;
+    // Reads the installed cycle file into m_strCycle and m_strRevision (empty when unreadable); a
+    // folder without cycle_info.txt gives them from its cycle.json (m_bCycleFromJson).
     QString ReadCycleInfoVersion();
     // Reads the backup cycle file into m_strBackCycle and m_strBackRevision (empty when unreadable).
     QString ReadBackCycleInfoVersion();
@@ -77,14 +82,13 @@ public:
     // Writes a backup cycle file marked "unknown" when the backup folder exists and has none yet.
     // Safe to call from the install worker: it only reads the resolved folder and the data set.
     bool WriteUnknownBackupCycleInfoFile() const;
+    // The same with a cycle and revision of its own (those of a cycle.json the install replaces).
+    bool WriteBackupCycleInfoFile(const QString& cycle, const QString& revision) const;
     // Stores the newest cycle and revision and sets the install state from them.
     bool CheckCycleVersion(const QString& newCycle, const QString& newRevision);
     // Compares installed with newest cycle + revision: InstallOk when equal, Warning when not,
     // NotInstalled when no newest cycle is known. True when equal.
     bool UpdateCheckCycleVersion();
-
-    // Reads "AIRAC cycle" and "Revision" from a cycle file (Latin-1, cut at NUL, bounded head).
-    static void ReadCycleInfoFile(const QString& filePath, QString& cycle, QString& revision);
 
     // Record ------------------------------------------------------------------------------------
 
@@ -105,15 +109,14 @@ public:
     QString m_strBackRevision;
     QString m_strNewCycle;
     QString m_strNewRevision;
+    // True when the last read of the installed cycle found no cycle_info.txt and took its cycle.json.
+    bool m_bCycleFromJson = false;
     bool m_bResetOrUpdate = false;
     ETVLProductInstallState m_eInstallState = ProdStateNotInstalled;
     QVector<CInstallPath> m_InstallPaths;
     QStringList m_RemoveFiles;
     CCategory* m_pCategory = nullptr;
     CInstallGroup* m_pInstallGroup = nullptr;
-
-    // The most bytes read from a cycle file; its keys are at the top.
-    static const qint64 st_nCycleInfoReadLimit;
 
 signals:
     void SignalChangeInstallState(ETVLProductInstallState eState);
@@ -123,13 +126,17 @@ signals:
     void SignalUpdateToGroup(CProduct* product);
 
 private:
-    // Reads the cycle file `filePath` into `cycle` and `revision` (both empty when the cycle info
-    // folder does not exist or the file is unreadable); returns the cycle.
-    QString ReadCycleInfoInto(const QString& filePath, QString& cycle, QString& revision) const;
+    // Whether the cycle info folder is known and exists: without it nothing is installed, and no
+    // file at the filesystem's root is ever read in its place.
+    bool HasCycleInfoFolder() const;
     // The "$RegistryKey" product path: the folder named by a registry value.
     void ResolveRegistryProductPath(const QStringList& segments);
     // The registry value, through the data model (always empty on this platform).
     static QString RegistryValue(const QString& hive, const QString& key, const QString& valueName);
     // The folders a remove-file entry must never name or lie above.
     QStringList ProtectedFolders() const;
+    // Logs, once per file and text, a Valid line that disagrees with the calendar.
+    void LogValidMismatch(const QString& file, const CCycleInfo& info);
+
+    QSet<QString> m_LoggedValidMismatches;
 };

@@ -1,5 +1,6 @@
 #include "model/CProductFacts.h"
 
+#include "model/CAiracCalendar.h"
 #include "model/CInstallPath.h"
 #include "model/CProduct.h"
 
@@ -16,6 +17,7 @@ CProductFacts CProductFacts::Read(CProduct& product)
         facts.m_InstallFolders << target.m_strRealPath;
     facts.m_strCycle = product.GetCycleVersion();
     facts.m_strRevision = product.m_strRevision;
+    facts.m_Validity = CCycleValidity::Of(facts.m_strCycle, CAiracCalendar::Today());
     facts.m_strCycleInfoFolder = product.m_strRealCycleInfoPath;
     facts.m_strBackCycle = product.GetBackCycleVersion();
     facts.m_strBackRevision = product.m_strBackRevision;

@@ -3,13 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/CCycleValidity.h"
 #include "model/ETVLProductInstallState.h"
 
 class CProduct;
 
 // What a product is and holds, read fresh from its files, as the command line lists it and the
 // diagnostics report tells it: its folders resolved, the installed and backed-up cycle, its state as
-// a stable word and its tick.
+// a stable word, whether its data is current today and its tick.
 class CProductFacts
 {
 public:
@@ -35,5 +36,7 @@ public:
     QString m_strRevision;
     QString m_strBackCycle;
     QString m_strBackRevision;
+    // Whether the installed cycle is current today.
+    CCycleValidity m_Validity;
     ETVLProductInstallState m_eState = ProdStateNotInstalled;
 };

@@ -4,6 +4,8 @@
 #include <QScrollArea>
 
 #include "core/KvAtom.h"
+#include "model/CAiracCalendar.h"
+#include "model/CCycleValidity.h"
 #include "model/CProduct.h"
 #include "model/CProductList.h"
 #include "ui/CFoldOutSection.h"
@@ -59,16 +61,24 @@ void CProductHeader::ShowTarget(const CProduct* single)
         m_pTitle->setText(single->m_strName);
 }
 
-void CProductHeader::FoldOutList(const CProductList& products)
+void CProductHeader::FoldOutList(const CProductList& products, bool bMarkExpired)
 {
     QString text;
     for (int i = 0; i < products.GetSize(); ++i) {
-        const CProduct* product = products.GetByIndex(i);
+        CProduct* product = products.GetByIndex(i);
         if (product && product->m_bUpdate)
-            text += "  " + product->m_strName + "\r\n";
+            text += "  " + product->m_strName + (bMarkExpired ? ExpiredMark(*product) : QString()) + "\r\n";
     }
     m_pList->m_pLabel->setText(text);
     m_pList->FoldOut();
+}
+
+QString CProductHeader::ExpiredMark(CProduct& product)
+{
+    const CCycleValidity validity = CCycleValidity::Of(product.GetCycleVersion(), CAiracCalendar::Today());
+    if (validity.m_eState != CCycleValidity::ValidityExpired)
+        return QString();
+    return "  (" + KvAtom::translate("expired") + ")";
 }
 
 void CProductHeader::FoldInList()

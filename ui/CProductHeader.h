@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class CFoldOutSection;
 class CProduct;
@@ -26,8 +27,11 @@ public:
     QGridLayout* Layout() const { return m_pLayout; }
     // Shows `single`'s name, or, when it is null, the button that folds out the list.
     void ShowTarget(const CProduct* single);
-    // Lists the products of `products` selected for update and folds the list out.
-    void FoldOutList(const CProductList& products);
+    // Lists the products of `products` selected for update and folds the list out; with
+    // bMarkExpired each whose installed data has expired is marked so.
+    void FoldOutList(const CProductList& products, bool bMarkExpired = false);
+    // "  (expired)" for a product whose installed data has expired; empty otherwise.
+    static QString ExpiredMark(CProduct& product);
     // Empties the list and folds it in.
     void FoldInList();
     // Sets the list buttons' texts again in the current language.

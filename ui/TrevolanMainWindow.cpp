@@ -1,8 +1,10 @@
 #include "ui/TrevolanMainWindow.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -15,6 +17,8 @@
 #include <QTimer>
 
 #include "core/Application.h"
+#include "model/CAiracCalendar.h"
+#include "model/CCycleValidity.h"
 #include "ui/widgets/CkvFilterCmb.h"
 #include "ui/widgets/CkvHelpButton.h"
 #include "ui/widgets/CkvRemoveBackupButton.h"
@@ -26,6 +30,7 @@
 #include "ui/widgets/KvAppVersionLabel.h"
 #include "ui/widgets/KvCatLabel.h"
 #include "ui/widgets/KvCatPropsLabel.h"
+#include "ui/widgets/KvProdLabel.h"
 #include "ui/widgets/KvProdListLabel.h"
 #include "ui/widgets/KvStyle.h"
 #include "ui/widgets/SystemButton.h"
@@ -140,6 +145,9 @@ void TrevolanMainWindow::UpdateMinimumSize(bool bInitial)
 {
     if (!m_pCentralLabel->layout())
         return;
+    // The product list asks for its widest row, whose texts may have changed.
+    if (m_pProdListLabel)
+        m_pProdListLabel->updateGeometry();
     // Larger fonts or longer texts (another language) may need more than the usual sizes; the window
     // then grows so that nothing is cut off, as far as the screen allows. The containers hand their
     // layouts' minimum on only once those are active: inner ones first.
@@ -413,6 +421,18 @@ QGridLayout* TrevolanMainWindow::BuildStatusGrid()
     font.setItalic(true);
     m_pStatusLabel->setFont(font);
     KvStyle::SetWindowTextColor(m_pStatusLabel, QColor(254, 254, 254));
+    m_pCycleStatusLabel = new QLabel(m_pCentralLabel);
+    m_pCycleStatusLabel->setObjectName("cycleStatusLabel");
+    m_pCycleStatusLabel->setFont(font);
+    m_pCycleStatusLabel->setContentsMargins(24, 0, 0, 0);
+    KvStyle::SetWindowTextColor(m_pCycleStatusLabel, QColor(254, 254, 254));
+    m_DayTimer.setSingleShot(true);
+    UpdateCycleStatus();
+    auto* statusLine = new QHBoxLayout;
+    statusLine->setSpacing(0);
+    statusLine->addWidget(m_pStatusLabel);
+    statusLine->addWidget(m_pCycleStatusLabel);
+    statusLine->addStretch(1);
 
     auto* grip = new QSizeGrip(m_pCentralLabel);
     grip->setCursor(Qt::SizeFDiagCursor);
@@ -422,9 +442,27 @@ QGridLayout* TrevolanMainWindow::BuildStatusGrid()
     grid->setColumnStretch(1, 0);
     grid->setColumnMinimumWidth(1, 20);
     grid->setRowMinimumHeight(0, 20);
-    grid->addWidget(m_pStatusLabel, 0, 0);
+    grid->addLayout(statusLine, 0, 0);
     grid->addWidget(grip, 0, 1, Qt::AlignRight | Qt::AlignBottom);
     return grid;
+}
+
+void TrevolanMainWindow::UpdateCycleStatus()
+{
+    if (!m_pCycleStatusLabel)
+        return;
+    m_pCycleStatusLabel->setText(CCycleValidity::InForceText(CAiracCalendar::Today()));
+    // A few seconds into the next UTC day, so that the clock has surely passed midnight.
+    const int msPerDay = 24 * 3600 * 1000;
+    const int msIntoDay = QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay();
+    m_DayTimer.start(msPerDay - msIntoDay + 5000);
+}
+
+void TrevolanMainWindow::DayChangedSlot()
+{
+    UpdateCycleStatus();
+    for (KvProdLabel* row : m_pProdListLabel->GetRows())
+        row->UpdateVersionLabel();
 }
 
 // Connections ---------------------------------------------------------------------------------------
@@ -460,6 +498,7 @@ void TrevolanMainWindow::InitSlots()
     connect(this, &TrevolanMainWindow::SignalChangeDataset, m_pProdListLabel,
             &KvProdListLabel::ChangeDatasetFilterSlot);
     connect(&m_DataModel, &CDataModel::SignalCloseApplication, this, &TrevolanMainWindow::CloseWindowSlot);
+    connect(&m_DayTimer, &QTimer::timeout, this, &TrevolanMainWindow::DayChangedSlot);
 
     m_pRightHeaderLabel->installEventFilter(this);
     m_pCategorySeparator->installEventFilter(this);
@@ -574,6 +613,7 @@ void TrevolanMainWindow::retranslate()
 {
     if (m_pFilterLabel)
         m_pFilterLabel->setText(translate("Dataset-Filter"));
+    UpdateCycleStatus();
 }
 
 // Events -------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 
 #include "core/KvAtom.h"
 #include "model/CCategory.h"
@@ -69,6 +70,8 @@ public slots:
     void ClickedCatAllSlot();
     void ClickedCatUpdateListSlot();
     void ChangeDatasetFilterSlot(QString strDataSet);
+    // A new day (UTC) began: the status line and every row's validity are told again.
+    void DayChangedSlot();
 
 public:
     // Sets the window's own texts again in the current language.
@@ -97,6 +100,8 @@ private:
     QLabel* BuildMiddleLabel();
     QGridLayout* BuildCategoryColumn();
     QGridLayout* BuildStatusGrid();
+    // Names the cycle in force and the next one in the status line; wakes up again at the next day.
+    void UpdateCycleStatus();
     KvCatLabel* AddCategoryButton(QGridLayout* column, int row, const char* image, const char* name,
                                   bool bEnabled);
     void InitSlots();
@@ -118,6 +123,9 @@ private:
     bool m_bDragFromTop = false;
     QLabel* m_pCentralLabel = nullptr;
     QLabel* m_pStatusLabel = nullptr;
+    // The cycle in force with its dates and the next cycle, beside "Ready".
+    QLabel* m_pCycleStatusLabel = nullptr;
+    QTimer m_DayTimer;
     QLabel* m_pRightHeaderLabel = nullptr;
     QLabel* m_pTitleLabel = nullptr;
     KvActionLabel* m_pFilterLabel = nullptr;

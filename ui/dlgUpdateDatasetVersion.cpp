@@ -11,6 +11,8 @@
 
 #include "core/CMessageBox.h"
 #include "engine/CDSVersion.h"
+#include "model/CAiracCalendar.h"
+#include "model/CCycleValidity.h"
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
 #include "net/DownloadManager.h"
@@ -35,6 +37,9 @@ constexpr int kServerItem = 0;
 constexpr int kLocalItem = 1;
 
 constexpr int kSmallButtonWidth = 90;
+constexpr int kDialogWidth = 450;
+// At least this wide; wider where its texts need it.
+constexpr int kVersionBoxWidth = kDialogWidth - 143;
 
 const char* const kEmailTitle = "Email address";
 const char* const kNoEmailStored = "No email address stored.";
@@ -54,7 +59,7 @@ dlgUpdateDatasetVersion::~dlgUpdateDatasetVersion() = default;
 
 void dlgUpdateDatasetVersion::Init(CDataModel* model, const QString& title)
 {
-    m_sizeDlg = QSize(450, 445);
+    m_sizeDlg = QSize(kDialogWidth, 445);
     resize(m_sizeDlg);
     m_nState = StateBuilt;
     DlgBase::Init(model, title);
@@ -124,7 +129,8 @@ QGridLayout* dlgUpdateDatasetVersion::BuildVersionRow()
     versionGrid->setColumnStretch(1, 1);
     m_pVersionBox = new KvBigComboBox(m_pContentLabel);
     m_pVersionBox->setObjectName("versionBox");
-    m_pVersionBox->setMinimumWidth(m_sizeDlg.width() - 143);
+    m_pVersionBox->setMinimumWidth(kVersionBoxWidth);
+    m_pVersionBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_pDetails = new CFoldOutSection(this, m_pContentLabel, "Details", kSmallButtonWidth);
     m_pShowDetailsButton = m_pDetails->m_pShowButton;
     m_pHideDetailsButton = m_pDetails->m_pHideButton;
@@ -282,6 +288,9 @@ void dlgUpdateDatasetVersion::retranslate()
     m_pAttentionText->setText(translate("Overwritten Navdata-Files."));
     m_pAcceptBox->setText(translate("OverwriteAccept"));
     m_pChangeEmailLink->setText(translate("Change"));
+    for (int i = 0; i < m_pVersionBox->count(); ++i)
+        m_pVersionBox->setItemText(i, VersionItemText(i));
+    DialogFit::KeepMinimumWidth(m_pVersionBox, kVersionBoxWidth);
     UpdateEmailAddress();
     UpdateText();
     FitWidthsToTexts();
@@ -299,16 +308,27 @@ void dlgUpdateDatasetVersion::InitVersionCmb()
 {
     const CDSVersion* engine = m_pDSVersion;
     m_pVersionBox->clear();
-    m_pVersionBox->addItem("Cycle V. " + CDSVersion::cutDig(engine->m_strNewVersion) + " R. " +
-                               engine->m_strNewRevision + " ( Kestrova-Server )",
-                           QVariant::fromValue(m_pServerAction));
+    m_pVersionBox->addItem(VersionItemText(kServerItem), QVariant::fromValue(m_pServerAction));
     const bool hasLocal = !engine->m_strLocalVersion.isEmpty();
     if (hasLocal)
-        m_pVersionBox->addItem("Cycle V. " + CDSVersion::cutDig(engine->m_strLocalVersion) + " R. " +
-                                   engine->m_strLocalRevision + " ( Local )",
-                               QVariant::fromValue(m_pLocalAction));
+        m_pVersionBox->addItem(VersionItemText(kLocalItem), QVariant::fromValue(m_pLocalAction));
     m_pVersionBox->setCurrentIndex(hasLocal && m_pDSVersion->m_bLocalVersion ? kLocalItem : kServerItem);
+    DialogFit::KeepMinimumWidth(m_pVersionBox, kVersionBoxWidth);
     UpdateVersionCmb();
+}
+
+QString dlgUpdateDatasetVersion::VersionItemText(int nItem) const
+{
+    const CDSVersion* engine = m_pDSVersion;
+    const bool local = nItem == kLocalItem;
+    const QString cycle = CDSVersion::cutDig(local ? engine->m_strLocalVersion : engine->m_strNewVersion);
+    QString text = "Cycle V. " + cycle + " R. " +
+                   (local ? engine->m_strLocalRevision : engine->m_strNewRevision) +
+                   (local ? " ( Local )" : " ( Kestrova-Server )");
+    const QString effect = CCycleValidity::Of(cycle, CAiracCalendar::Today()).EffectText();
+    if (!effect.isEmpty())
+        text += ", " + effect;
+    return text;
 }
 
 void dlgUpdateDatasetVersion::UpdateVersionCmb()
@@ -554,7 +574,8 @@ void dlgUpdateDatasetVersion::ClickedHideResultSlot()
 
 void dlgUpdateDatasetVersion::ClickedShowProductsSlot()
 {
-    m_pHeader->FoldOutList(m_pDataModel->m_ProductList);
+    // Before flying online on old data: the list says which products' data has expired.
+    m_pHeader->FoldOutList(m_pDataModel->m_ProductList, true);
 }
 
 void dlgUpdateDatasetVersion::ClickedHideProductsSlot()

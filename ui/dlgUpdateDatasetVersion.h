@@ -145,6 +145,9 @@ private:
     void InitSlots();
     // Rebuilds the version box: the server's item, and the store's when it holds a version.
     void InitVersionCmb();
+    // "Cycle V. 2613 R. 1 ( Kestrova-Server ), effective 24 Dec 2026" for the server's item, the
+    // same with "( Local )" for the store's.
+    QString VersionItemText(int nItem) const;
     void UpdateVersionCmb();
     // Widens the buttons and the warning panel to what their texts in the current language need.
     void FitWidthsToTexts();

@@ -500,6 +500,58 @@
         <translation>Zustand</translation>
     </message>
     <message>
+        <source>d MMM yyyy</source>
+        <translation>dd.MM.yyyy</translation>
+    </message>
+    <message>
+        <source>valid until %1</source>
+        <translation>gültig bis %1</translation>
+    </message>
+    <message>
+        <source>valid from %1</source>
+        <translation>gültig ab %1</translation>
+    </message>
+    <message>
+        <source>expires in 1 day</source>
+        <translation>läuft in 1 Tag ab</translation>
+    </message>
+    <message>
+        <source>expires in %1 days</source>
+        <translation>läuft in %1 Tagen ab</translation>
+    </message>
+    <message>
+        <source>expired on %1</source>
+        <translation>abgelaufen am %1</translation>
+    </message>
+    <message>
+        <source>expired</source>
+        <translation>abgelaufen</translation>
+    </message>
+    <message>
+        <source>AIRAC %1: %2 to %3</source>
+        <translation>AIRAC %1: %2 bis %3</translation>
+    </message>
+    <message>
+        <source>effective %1</source>
+        <translation>gilt ab %1</translation>
+    </message>
+    <message>
+        <source>in force since %1</source>
+        <translation>gültig seit %1</translation>
+    </message>
+    <message>
+        <source>AIRAC cycle in force: %1 (%2 to %3)</source>
+        <translation>Gültiger AIRAC-Zyklus: %1 (%2 bis %3)</translation>
+    </message>
+    <message>
+        <source>next cycle: %1 from %2</source>
+        <translation>nächster Zyklus: %1 ab %2</translation>
+    </message>
+    <message>
+        <source>Validity</source>
+        <translation>Gültigkeit</translation>
+    </message>
+    <message>
         <source>not resolved</source>
         <translation>nicht aufgelöst</translation>
     </message>

@@ -500,6 +500,58 @@
         <translation>State</translation>
     </message>
     <message>
+        <source>d MMM yyyy</source>
+        <translation>d MMM yyyy</translation>
+    </message>
+    <message>
+        <source>valid until %1</source>
+        <translation>valid until %1</translation>
+    </message>
+    <message>
+        <source>valid from %1</source>
+        <translation>valid from %1</translation>
+    </message>
+    <message>
+        <source>expires in 1 day</source>
+        <translation>expires in 1 day</translation>
+    </message>
+    <message>
+        <source>expires in %1 days</source>
+        <translation>expires in %1 days</translation>
+    </message>
+    <message>
+        <source>expired on %1</source>
+        <translation>expired on %1</translation>
+    </message>
+    <message>
+        <source>expired</source>
+        <translation>expired</translation>
+    </message>
+    <message>
+        <source>AIRAC %1: %2 to %3</source>
+        <translation>AIRAC %1: %2 to %3</translation>
+    </message>
+    <message>
+        <source>effective %1</source>
+        <translation>effective %1</translation>
+    </message>
+    <message>
+        <source>in force since %1</source>
+        <translation>in force since %1</translation>
+    </message>
+    <message>
+        <source>AIRAC cycle in force: %1 (%2 to %3)</source>
+        <translation>AIRAC cycle in force: %1 (%2 to %3)</translation>
+    </message>
+    <message>
+        <source>next cycle: %1 from %2</source>
+        <translation>next cycle: %1 from %2</translation>
+    </message>
+    <message>
+        <source>Validity</source>
+        <translation>Validity</translation>
+    </message>
+    <message>
         <source>not resolved</source>
         <translation>not resolved</translation>
     </message>

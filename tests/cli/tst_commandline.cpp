@@ -577,7 +577,8 @@ void TestCommandLine::listWithTheShippedCatalogue()
     QVERIFY2(products.size() >= 8, qPrintable(outcome.strOut));
     const QStringList fields{"backupCycle", "backupRevision", "category",       "cycleInfoFolder",
                              "dataset",     "installFolders", "installedCycle", "installedRevision",
-                             "name",        "productFolder",  "state",          "ticked"};
+                             "name",        "productFolder",  "state",          "ticked",
+                             "validFrom",   "validUntil",     "validity"};
     bool found = false;
     for (const QJsonValue& value : products) {
         const QJsonObject product = value.toObject();
@@ -592,8 +593,17 @@ void TestCommandLine::listWithTheShippedCatalogue()
         QCOMPARE(product.value("installFolders").toArray(), QJsonArray{sim + "/Custom Data"});
         QCOMPARE(product.value("ticked").toBool(), true);
         QCOMPARE(product.value("state").toString(), QString("not-checked"));
+        // Whatever today is on the machine, 1801 has long expired.
+        QCOMPARE(product.value("validFrom").toString(), QString("2018-01-04"));
+        QCOMPARE(product.value("validUntil").toString(), QString("2018-02-01"));
+        QCOMPARE(product.value("validity").toString(), QString("expired"));
     }
     QVERIFY(found);
+    std::unique_ptr<QProcess> table =
+        StartProgram(program.path(), {"--list", "--product", "X-Plane 11 Default Data"});
+    const Outcome listed = Finish(*table);
+    QVERIFY2(listed.nExitCode == 0 && listed.strOut.contains("1801 R. 2  expired on 1 Feb 2018"),
+             qPrintable(Describe(listed)));
     // A read-only run leaves no log behind.
     QVERIFY(!QDir(program.filePath("log")).exists());
 }

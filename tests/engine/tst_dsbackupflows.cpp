@@ -112,6 +112,7 @@ private slots:
     void initTestCase();
     void afterInstall_data();
     void afterInstall();
+    void resetAfterInstallWithoutCycleFile_data();
     void resetAfterInstallWithoutCycleFile();
     void nothingToDo_data();
     void nothingToDo();
@@ -182,21 +183,45 @@ void TestDSBackupFlows::afterInstall()
     QCOMPARE(readFile(target + "/earth_fix.dat"), fix);
 }
 
+void TestDSBackupFlows::resetAfterInstallWithoutCycleFile_data()
+{
+    QTest::addColumn<QByteArray>("cycleJson"); // empty: none
+    QTest::addColumn<QString>("backupCycle");
+    QTest::addColumn<QString>("backupRevision");
+    QTest::newRow("nothing names the cycle") << QByteArray() << "unknown"
+                                             << "";
+    QTest::newRow("a cycle.json names it")
+        << QByteArray("{\"cycle\": \"1801\", \"revision\": \"3\"}") << "1801"
+        << "3";
+}
+
 void TestDSBackupFlows::resetAfterInstallWithoutCycleFile()
 {
+    QFETCH(QByteArray, cycleJson);
+    QFETCH(QString, backupCycle);
+    QFETCH(QString, backupRevision);
     DSFlowFixture fx;
     QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
+    if (!cycleJson.isEmpty())
+        QVERIFY(fixture::writeFile(target + "/cycle.json", cycleJson));
     QVERIFY(fx.installOverOldData(false));
-    QCOMPARE(product->GetBackCycleVersion(), QString("unknown"));
+    // The backup names the replaced data's cycle in a cycle file of its own, so reset finds it.
+    QCOMPARE(product->GetBackCycleVersion(), backupCycle);
+    QCOMPARE(product->m_strBackRevision, backupRevision);
+    QCOMPARE(product->GetCycleVersion(), QString("1802"));
 
     QVERIFY(fx.runReset());
-    QCOMPARE(fx.result(), successLine(Flow::Reset, "A", "unknown", ""));
-    // The cycle file marked "unknown" came back in place of the new one.
-    QCOMPARE(product->GetCycleVersion(), QString("unknown"));
+    QCOMPARE(fx.result(), successLine(Flow::Reset, "A", backupCycle, backupRevision));
+    // That cycle file came back in place of the new one.
+    QCOMPARE(product->GetCycleVersion(), backupCycle);
+    QCOMPARE(product->m_strRevision, backupRevision);
     QCOMPARE(readFile(target + "/earth_fix.dat"), QByteArray("fix old"));
+    QCOMPARE(QFileInfo::exists(target + "/cycle.json"), !cycleJson.isEmpty());
+    if (!cycleJson.isEmpty())
+        QCOMPARE(readFile(target + "/cycle.json"), cycleJson);
     QVERIFY(!QFileInfo::exists(target + "/" + kBackup));
 }
 

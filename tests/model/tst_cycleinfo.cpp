@@ -8,6 +8,7 @@
 
 #include "core/Application.h"
 #include "model/CCategory.h"
+#include "model/CCycleInfoReader.h"
 #include "model/CProduct.h"
 
 namespace {
@@ -97,8 +98,8 @@ private slots:
                                             << "";
         QTest::newRow("key in other case") << QByteArray("airac cycle: 1803\nREVISION: 2\n") << ""
                                            << "";
-        QTest::newRow("other keys only") << QByteArray("Cycle: 1803\nVersion: 2\n") << ""
-                                         << "";
+        QTest::newRow("other keys, Version for the revision") << QByteArray("Cycle: 1803\nVersion: 2\n") << ""
+                                                              << "2";
         QTest::newRow("later line wins") << QByteArray("AIRAC cycle: 1802\nAIRAC cycle: 1803\n") << "1803"
                                          << "";
         QTest::newRow("empty value") << QByteArray("AIRAC cycle:\nRevision:   \n") << ""
@@ -140,6 +141,107 @@ private slots:
         QCOMPARE(p->m_strBackRevision, revision);
     }
 
+    void providerVariants_data()
+    {
+        QTest::addColumn<QByteArray>("text"); // cycle_info.txt; empty: none
+        QTest::addColumn<QByteArray>("json"); // cycle.json; empty: none
+        QTest::addColumn<QString>("cycle");
+        QTest::addColumn<QString>("revision");
+        QTest::addColumn<bool>("fromJson");
+        QTest::addColumn<bool>("logged"); // the Valid line disagrees with the calendar
+        QTest::newRow("Version only")
+            << QByteArray("AIRAC cycle    : 2402\r\nVersion        : 3\r\n") << QByteArray() << "2402"
+            << "3" << false << false;
+        QTest::newRow("Revision and Version: Revision holds")
+            << QByteArray("AIRAC cycle: 2402\nVersion: 3\nRevision: 1\n") << QByteArray() << "2402"
+            << "1" << false << false;
+        QTest::newRow("an empty Revision line still holds")
+            << QByteArray("AIRAC cycle: 2402\nRevision:\nVersion: 3\n") << QByteArray() << "2402"
+            << "" << false << false;
+        QTest::newRow("Valid line matching") << kRealFile << QByteArray() << "2402"
+                                             << "1" << false << false;
+        QTest::newRow("Valid line to the day before, lower case")
+            << QByteArray("AIRAC cycle: 2003\nRevision: 1\nValid (from/to): 27/feb/2020 - 25/Mar/2020\n")
+            << QByteArray() << "2003"
+            << "1" << false << false;
+        QTest::newRow("Valid line of another cycle")
+            << QByteArray("AIRAC cycle: 2402\nRevision: 1\nValid (from/to): 25/JAN/2024 - 22/FEB/2024\n")
+            << QByteArray() << "2402"
+            << "1" << false << true;
+        QTest::newRow("Valid line unreadable")
+            << QByteArray("AIRAC cycle: 2402\nRevision: 1\nValid (from/to): soon\n") << QByteArray() << "2402"
+            << "1" << false << true;
+        QTest::newRow("Valid line beside an unknown cycle")
+            << QByteArray("AIRAC cycle: unknown\nValid (from/to): 25/JAN/2024 - 22/FEB/2024\n")
+            << QByteArray() << "unknown"
+            << "" << false << false;
+        QTest::newRow("cycle.json only")
+            << QByteArray() << QByteArray("{\"cycle\": \"2402\", \"revision\": \"2\", \"name\": \"X\"}")
+            << "2402"
+            << "2" << true << false;
+        QTest::newRow("cycle.json with numbers")
+            << QByteArray() << QByteArray("{\"cycle\": 2402, \"revision\": 2}") << "2402"
+            << "2" << true << false;
+        QTest::newRow("cycle.json without a cycle") << QByteArray() << QByteArray("{\"revision\": 2}") << ""
+                                                    << "" << false << false;
+        QTest::newRow("cycle.json not an object") << QByteArray() << QByteArray("[\"2402\"]") << ""
+                                                  << "" << false << false;
+        QTest::newRow("cycle.json broken") << QByteArray() << QByteArray("{\"cycle\": \"2402\"") << ""
+                                           << "" << false << false;
+        QTest::newRow("both files: cycle_info.txt holds")
+            << QByteArray("AIRAC cycle: 2401\nRevision: 4\n")
+            << QByteArray("{\"cycle\": \"2402\", \"revision\": 1}") << "2401"
+            << "4" << false << false;
+    }
+
+    // Cycle files as data providers write them; the backup file is read by the same rules.
+    void providerVariants()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, json);
+        QFETCH(QString, cycle);
+        QFETCH(QString, revision);
+        QFETCH(bool, fromJson);
+        QFETCH(bool, logged);
+        if (!text.isEmpty())
+            QVERIFY(writeFile(customData() + "/cycle_info.txt", text));
+        if (!json.isEmpty())
+            QVERIFY(writeFile(customData() + "/cycle.json", json));
+        auto p = product();
+        QCOMPARE(p->GetCycleVersion(), cycle);
+        QCOMPARE(p->m_strRevision, revision);
+        QCOMPARE(p->m_bCycleFromJson, fromJson);
+        // The log says it once, however often the row reads the file.
+        p->GetCycleVersion();
+        const QByteArray log = readFile(m_dir->path() + "/log/log_datamodel.txt");
+        QCOMPARE(log.count("does not match AIRAC cycle"), logged ? 1 : 0);
+        if (logged)
+            QVERIFY2(log.contains("the calendar's dates are used"), log.constData());
+
+        // cycle.json speaks for the installed data only; a backup names its cycle in cycle_info.txt.
+        if (!json.isEmpty())
+            QVERIFY(writeFile(backupFolder() + "/cycle.json", json));
+        if (!text.isEmpty())
+            QVERIFY(writeFile(backupFolder() + "/cycle_info.txt", text));
+        QCOMPARE(p->GetBackCycleVersion(), text.isEmpty() ? QString() : cycle);
+        QCOMPARE(p->m_strBackRevision, text.isEmpty() ? QString() : revision);
+    }
+
+    // The cycle file written into a backup names the cycle of the cycle.json it stands for, each value
+    // kept on its own line.
+    void writesNamedBackupCycleFile()
+    {
+        auto p = product();
+        p->InitRealCycleInfoPath();
+        QVERIFY(QDir().mkpath(backupFolder()));
+        QVERIFY(p->WriteBackupCycleInfoFile("2402", "2\r\nAIRAC cycle: 9999"));
+        QCOMPARE(readFile(backupFolder() + "/cycle_info.txt"),
+                 QByteArray("AIRAC cycle    : 2402\r\nRevision       : 2  AIRAC cycle: 9999\r\n"));
+        QCOMPARE(p->GetBackCycleVersion(), QString("2402"));
+        QVERIFY(!p->WriteBackupCycleInfoFile("2403", "1"));
+        QCOMPARE(p->GetBackCycleVersion(), QString("2402"));
+    }
+
     void hugeFileReadsOnlyItsHead()
     {
         // Keys at the top of a file far larger than the head that is read.
@@ -152,7 +254,7 @@ private slots:
         QCOMPARE(p->m_strRevision, QString("1"));
 
         // A line cut by the bound is not read as a value.
-        QByteArray cut(int(CProduct::st_nCycleInfoReadLimit) - 10, '\n');
+        QByteArray cut(int(CCycleInfoReader::st_nReadLimit) - 10, '\n');
         cut += "AIRAC cycle: 2402 and a very long tail";
         QVERIFY(writeFile(customData() + "/cycle_info.txt", cut));
         QCOMPARE(p->GetCycleVersion(), QString());

@@ -12,6 +12,7 @@
 #include "core/CDeployConfig.h"
 #include "core/CMessageBox.h"
 #include "engine/CDSVersion.h"
+#include "model/CAiracCalendar.h"
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
 #include "net/DownloadManager.h"
@@ -133,6 +134,7 @@ private slots:
     void cleanup()
     {
         CDialogRunner::SetHandler(nullptr);
+        CAiracCalendar::SetToday(QDate());
         m_pDialog.reset();
         m_pModel.reset();
         m_pFixture.reset();
@@ -144,8 +146,9 @@ private slots:
         QTest::addColumn<bool>("localChosen");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<int>("current");
-        const QString server = "Cycle V. 1802 R. 2 ( Kestrova-Server )";
-        const QString local = "Cycle V. 1801 R. 1 ( Local )";
+        // A week before 1802 takes effect.
+        const QString server = "Cycle V. 1802 R. 2 ( Kestrova-Server ), effective 1 Feb 2018";
+        const QString local = "Cycle V. 1801 R. 1 ( Local ), in force since 4 Jan 2018";
         QTest::newRow("no store: the server alone") << false << true << QStringList{server} << 0;
         QTest::newRow("store, server chosen") << true << false << QStringList{server, local} << 0;
         QTest::newRow("store, local chosen") << true << true << QStringList{server, local} << 1;
@@ -158,6 +161,7 @@ private slots:
         QFETCH(bool, localChosen);
         QFETCH(QStringList, items);
         QFETCH(int, current);
+        CAiracCalendar::SetToday(QDate(2018, 1, 25));
         QString why;
         QVERIFY2(Start(&why), qPrintable(why));
         QVERIFY(m_pFixture->PublishVersion(kNewCycle, "2"));
@@ -544,11 +548,15 @@ private slots:
         QVERIFY(!m_pDialog->m_pShowDetailsButton->isEnabled());
     }
 
-    // The product list and the result fold out and back to the former height.
+    // The product list and the result fold out and back to the former height; a product whose
+    // installed data has expired is marked in the list.
     void productListAndResultFoldOut()
     {
+        CAiracCalendar::SetToday(QDate(2018, 2, 10));
         QString why;
         QVERIFY2(Start(&why), qPrintable(why));
+        // Charlie holds the cycle in force, the others 1801, which expired when 1802 took effect.
+        QVERIFY(WriteFile(m_pFixture->Target(2) + "/cycle_info.txt", CycleFile(kNewCycle, "1")));
         m_pModel->GetProductByIndex(1)->m_bUpdate = false;
         QVERIFY(Search());
         Open();
@@ -556,8 +564,9 @@ private slots:
         const QSize size = m_pDialog->size();
         QTest::mouseClick(m_pDialog->m_pShowListButton, Qt::LeftButton);
         QCOMPARE(m_pDialog->height(), size.height() + 60);
-        QCOMPARE(m_pDialog->m_pProductListLabel->text(),
-                 "  " + m_pFixture->ProductName(0) + "\r\n  " + m_pFixture->ProductName(2) + "\r\n");
+        QCOMPARE(m_pDialog->m_pProductListLabel->text(), "  " + m_pFixture->ProductName(0) +
+                                                             "  (expired)\r\n  " +
+                                                             m_pFixture->ProductName(2) + "\r\n");
         QVERIFY(!m_pDialog->m_pShowListButton->isVisible());
         QTest::mouseClick(m_pDialog->m_pShowResultButton, Qt::LeftButton);
         QCOMPARE(m_pDialog->height(), size.height() + 120);

@@ -14,6 +14,7 @@
 #include "core/Application.h"
 #include "core/CMessageBox.h"
 #include "core/TrevolanResources.h"
+#include "model/CAiracCalendar.h"
 #include "model/CCategory.h"
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
@@ -111,6 +112,7 @@ private slots:
     {
         CDialogRunner::SetHandler({});
         mwfixture::switchLanguage("en_US");
+        CAiracCalendar::SetToday(QDate());
         CMessageBox::TakeRecords();
         m_pFolder.reset();
     }
@@ -398,6 +400,41 @@ private slots:
                      QString("- installed ( V. 2402 R. 1 ), backup ( not found ) -"));
         }
         QCOMPARE(window->GetCategoryPanel()->findChild<QLineEdit*>("pathEdit")->text(), sim);
+    }
+
+    // Beside "Ready" the status line names the cycle in force with its dates and the next cycle; a
+    // new day tells it, and every row's validity, again.
+    void statusLineNamesTheCycleInForce()
+    {
+        CAiracCalendar::SetToday(QDate(2026, 12, 18));
+        QVERIFY(mwfixture::writeFile(mwfixture::simulatorPath(*m_pFolder) + "/Custom Data/cycle_info.txt",
+                                     mwfixture::cycleFile("2612", "1")));
+        auto window = makeWindow();
+        auto* cycleStatus = window->findChild<QLabel*>("cycleStatusLabel");
+        QVERIFY(cycleStatus && cycleStatus->isVisible());
+        QCOMPARE(window->findChild<QLabel*>("statusLabel")->text(), QString("Ready"));
+        QCOMPARE(cycleStatus->text(), QString("AIRAC cycle in force: 2612 (26 Nov 2026 to 24 Dec 2026)   |   "
+                                              "next cycle: 2613 from 24 Dec 2026"));
+        QCOMPARE(cycleStatus->font(), window->findChild<QLabel*>("statusLabel")->font());
+
+        mwfixture::switchLanguage("de_DE");
+        QCOMPARE(cycleStatus->text(),
+                 QString::fromUtf8("Gültiger AIRAC-Zyklus: 2612 (26.11.2026 bis 24.12.2026)   |   "
+                                   "nächster Zyklus: 2613 ab 24.12.2026"));
+        mwfixture::switchLanguage("en_US");
+
+        KvProdLabel* alpha = nullptr;
+        for (KvProdLabel* row : window->GetProductList()->GetRows()) {
+            if (row->GetProduct()->m_strName == "Alpha Default Data")
+                alpha = row;
+        }
+        QVERIFY(alpha);
+        QCOMPARE(alpha->findChild<QLabel*>("validityLabel")->text(), QString("expires in 6 days"));
+        CAiracCalendar::SetToday(QDate(2026, 12, 24));
+        window->DayChangedSlot();
+        QCOMPARE(cycleStatus->text(), QString("AIRAC cycle in force: 2613 (24 Dec 2026 to 21 Jan 2027)   |   "
+                                              "next cycle: 2701 from 21 Jan 2027"));
+        QCOMPARE(alpha->findChild<QLabel*>("validityLabel")->text(), QString("expired on 24 Dec 2026"));
     }
 
     // Every text of the window's own follows the language.

@@ -11,6 +11,7 @@
 #include "core/Application.h"
 #include "core/CMessageBox.h"
 #include "core/TrevolanResources.h"
+#include "model/CAiracCalendar.h"
 #include "model/CCategory.h"
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
@@ -117,6 +118,7 @@ private slots:
     {
         CFolderChooser::SetHook({});
         mwfixture::switchLanguage("en_US");
+        CAiracCalendar::SetToday(QDate());
         CMessageBox::TakeRecords();
         m_pModel.reset();
         m_pFolder.reset();
@@ -290,6 +292,104 @@ private slots:
         KvProdLabel row(nullptr, m_pModel.get(), product("Delta Ten"));
         QCOMPARE(part<QLabel>(&row, "cycleLabel")->text(),
                  QString("- installed ( not found ), backup ( not found ) -"));
+    }
+
+    void validityText_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("cycle"); // empty: no cycle file
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("colour"); // normal, amber, red
+        QTest::addColumn<QString>("toolTip");
+        const QString tip2612 = "AIRAC 2612: 26 Nov 2026 to 24 Dec 2026";
+        const QString tip2612de = QString::fromUtf8("AIRAC 2612: 26.11.2026 bis 24.12.2026");
+        // Today is 18 Dec 2026 (2612 in force, 2613 from 24 Dec).
+        QTest::newRow("in force, 6 days left") << "en_US" << QByteArray("2612") << "expires in 6 days"
+                                               << "amber" << tip2612;
+        QTest::newRow("expired") << "en_US" << QByteArray("2611") << "expired on 26 Nov 2026"
+                                 << "red"
+                                 << "AIRAC 2611: 29 Oct 2026 to 26 Nov 2026";
+        QTest::newRow("the next cycle, ahead") << "en_US" << QByteArray("2613") << "valid from 24 Dec 2026"
+                                               << "normal"
+                                               << "AIRAC 2613: 24 Dec 2026 to 21 Jan 2027";
+        QTest::newRow("unknown") << "en_US" << QByteArray("unknown") << ""
+                                 << "normal"
+                                 << "";
+        QTest::newRow("not found") << "en_US" << QByteArray() << ""
+                                   << "normal"
+                                   << "";
+        QTest::newRow("German, expiring") << "de_DE" << QByteArray("2612")
+                                          << QString::fromUtf8("läuft in 6 Tagen ab") << "amber" << tip2612de;
+        QTest::newRow("German, expired")
+            << "de_DE" << QByteArray("2611") << "abgelaufen am 26.11.2026"
+            << "red" << QString::fromUtf8("AIRAC 2611: 29.10.2026 bis 26.11.2026");
+    }
+
+    // After the installed cycle the row says until when its data is valid, in amber a week before
+    // it expires and in red once it has.
+    void validityText()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, cycle);
+        QFETCH(QString, text);
+        QFETCH(QString, colour);
+        QFETCH(QString, toolTip);
+        CAiracCalendar::SetToday(QDate(2026, 12, 18));
+        const QString nav = mwfixture::simulatorPath(*m_pFolder) + "/Aircraft/Charlie/nav";
+        if (!cycle.isEmpty())
+            QVERIFY(mwfixture::writeFile(nav + "/cycle_info.txt", mwfixture::cycleFile(cycle, "1")));
+        KvProdLabel row(nullptr, m_pModel.get(), product("Charlie A320"));
+        mwfixture::switchLanguage(language);
+        auto* validity = part<QLabel>(&row, "validityLabel");
+        QCOMPARE(validity->text(), text);
+        QCOMPARE(validity->toolTip(), toolTip);
+        const QColor normal = part<QLabel>(&row, "cycleLabel")->palette().color(QPalette::WindowText);
+        const QColor expected = colour == "amber" ? KvProdLabel::st_colorExpiring
+                                : colour == "red" ? KvProdLabel::st_colorExpired
+                                                  : normal;
+        QCOMPARE(validity->palette().color(QPalette::Active, QPalette::WindowText), expected);
+        QVERIFY(KvProdLabel::st_colorExpiring != normal && KvProdLabel::st_colorExpired != normal);
+    }
+
+    // The day after the last one, the same row turns red when it is told again.
+    void validityFollowsTheDay()
+    {
+        CAiracCalendar::SetToday(QDate(2026, 12, 23));
+        const QString nav = mwfixture::simulatorPath(*m_pFolder) + "/Aircraft/Charlie/nav";
+        QVERIFY(mwfixture::writeFile(nav + "/cycle_info.txt", mwfixture::cycleFile("2612", "1")));
+        KvProdLabel row(nullptr, m_pModel.get(), product("Charlie A320"));
+        auto* validity = part<QLabel>(&row, "validityLabel");
+        QCOMPARE(validity->text(), QString("expires in 1 day"));
+        CAiracCalendar::SetToday(QDate(2026, 12, 24));
+        row.UpdateVersionLabel();
+        QCOMPARE(validity->text(), QString("expired on 24 Dec 2026"));
+        QCOMPARE(validity->palette().color(QPalette::WindowText), KvProdLabel::st_colorExpired);
+    }
+
+    // At the width the row says it needs, its longest line (a backup, an expired cycle, in German)
+    // shows uncut; the list asks for that width beside its scroll bar.
+    void neededWidthShowsTheCycleLineUncut()
+    {
+        CAiracCalendar::SetToday(QDate(2026, 12, 18));
+        const QString nav = mwfixture::simulatorPath(*m_pFolder) + "/Aircraft/Charlie/nav";
+        QVERIFY(mwfixture::writeFile(nav + "/cycle_info.txt", mwfixture::cycleFile("2611", "12")));
+        QVERIFY(mwfixture::writeFile(nav + "/TVL_FF_A320_back/cycle_info.txt",
+                                     mwfixture::cycleFile("unknown", "")));
+        KvProdListLabel list(nullptr, m_pModel.get());
+        KvProdLabel row(nullptr, m_pModel.get(), product("Charlie A320"));
+        mwfixture::switchLanguage("de_DE");
+        auto* cycle = part<QLabel>(&row, "cycleLabel");
+        auto* validity = part<QLabel>(&row, "validityLabel");
+        QCOMPARE(validity->text(), QString("abgelaufen am 26.11.2026"));
+        QVERIFY(list.minimumSizeHint().width() > row.GetNeededWidth());
+
+        row.SetRowWidth(row.GetNeededWidth());
+        row.resize(row.GetNeededWidth(), 120);
+        row.show();
+        QCoreApplication::processEvents();
+        QVERIFY2(cycle->width() >= cycle->sizeHint().width(), qPrintable(QString::number(cycle->width())));
+        QVERIFY2(validity->width() >= validity->sizeHint().width(),
+                 qPrintable(QString::number(validity->width())));
     }
 
     // An existing folder is dark green, a missing one red; a chosen folder is stored as the path.

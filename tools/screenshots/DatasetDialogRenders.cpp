@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/CDSVersion.h"
+#include "model/CCategory.h"
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
 #include "net/DownloadManager.h"
@@ -20,8 +21,23 @@
 #include "ui/widgets/KvDefaultEdit.h"
 
 namespace {
-// What every render of these dialogs starts from: the server offers 1802 revision 1, the store holds
-// 1801 with two archives, three products are ticked, no single target and no e-mail address.
+// An X-Plane 11 folder in which the A320 holds 2611, which expired when 2612 took effect.
+void LayExpiredProduct(ScreenshotContext& ctx, CDataModel* model)
+{
+    const QString sim = ctx.ProgramPath() + "/Simulators/X-Plane 11 (dialogs)";
+    const QString nav = sim + "/Aircraft/FlightFactor A320 ultimate/data/nav";
+    QDir().mkpath(sim + "/X-Plane.app");
+    QDir().mkpath(nav);
+    QFile cycleFile(nav + "/cycle_info.txt");
+    if (cycleFile.open(QIODevice::WriteOnly))
+        cycleFile.write("AIRAC cycle    : 2611\r\nRevision       : 1\r\n");
+    if (CCategory* category = model->GetCategoryByName("X-Plane 11"))
+        category->m_strPath = sim;
+}
+
+// What every render of these dialogs starts from: a week before 2613 takes effect the server offers
+// it with revision 1, the store holds 2612 with two archives, three products are ticked (the A320's
+// data has expired), no single target and no e-mail address.
 CDataModel* Prepare(ScreenshotContext& ctx, bool bSingleProduct = false)
 {
     CDataModel* model = ctx.Model();
@@ -36,12 +52,13 @@ CDataModel* Prepare(ScreenshotContext& ctx, bool bSingleProduct = false)
         }
         QFile list(store + "/versionList.txt");
         if (list.open(QIODevice::WriteOnly))
-            list.write("Revision: 1\n1801\n");
+            list.write("Revision: 1\n2612\n");
         for (int i = 0; i < model->GetProductListSize() && i < 3; ++i)
             model->GetProductByIndex(i)->m_bUpdate = true;
+        LayExpiredProduct(ctx, model);
     }
-    engine.m_strServerVersion = "1802";
-    engine.m_strNewVersion = "1802";
+    engine.m_strServerVersion = "2613";
+    engine.m_strNewVersion = "2613";
     engine.m_strNewRevision = "1";
     engine.m_bOverwriteAccept = false;
     engine.m_bLocalVersion = false;

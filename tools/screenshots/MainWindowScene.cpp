@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
+#include <QLocale>
 
 #include "core/Application.h"
+#include "model/CAiracCalendar.h"
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
 #include "model/CXPlaneInstallList.h"
@@ -24,22 +26,39 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-QByteArray cycleFile(const char* cycle, const char* revision, const char* valid)
+// "22/FEB/2024 - 21/MAR/2024", as providers write the dates of a cycle.
+QByteArray validLine(const QString& cycle)
 {
-    return QByteArray("AIRAC cycle    : ") + cycle + "\r\nRevision       : " + revision +
-           "\r\nValid (from/to): " + valid + "\r\n";
+    const auto providerDate = [](const QDate& date) {
+        return QLocale::c().toString(date, "dd/MMM/yyyy").toUpper().toLatin1();
+    };
+    return providerDate(CAiracCalendar::EffectiveDate(cycle)) + " - " +
+           providerDate(CAiracCalendar::ExpiryDate(cycle));
 }
 
-void laySimulator(const QString& sim)
+QByteArray cycleFile(const char* cycle, const char* revision)
 {
+    return QByteArray("AIRAC cycle    : ") + cycle + "\r\nRevision       : " + revision +
+           "\r\nValid (from/to): " + validLine(cycle) + "\r\n";
+}
+
+// Laid afresh for every build: renders share one program folder, and a file one scene lays must not
+// show in another.
+void laySimulator(const QString& sim, const MainWindowScene::Cycles& cycles)
+{
+    QDir(sim).removeRecursively();
     QDir().mkpath(sim + "/X-Plane.app/Contents/MacOS");
     QDir().mkpath(sim + "/Aircraft/Laminar Research");
-    writeFile(sim + "/Custom Data/cycle_info.txt", cycleFile("2402", "1", "22/FEB/2024 - 21/MAR/2024"));
+    writeFile(sim + "/Custom Data/cycle_info.txt", cycleFile(cycles.customData, "1"));
     const QString a320 = sim + "/Aircraft/FlightFactor A320 ultimate/data/nav";
-    writeFile(a320 + "/cycle_info.txt", cycleFile("2401", "2", "25/JAN/2024 - 21/FEB/2024"));
-    writeFile(a320 + "/TVL_FF_A320_back/cycle_info.txt", cycleFile("2313", "1", "28/DEC/2023 - 24/JAN/2024"));
-    // The CRJ is installed but its navigation data folder is not there yet.
+    writeFile(a320 + "/cycle_info.txt", cycleFile(cycles.a320, "2"));
+    writeFile(a320 + "/TVL_FF_A320_back/cycle_info.txt", cycleFile(cycles.a320Backup, "1"));
+    // The CRJ is installed; its navigation data folder is not there yet, or holds only a cycle.json.
     QDir().mkpath(sim + "/Aircraft/Norrvik CRJ-700");
+    if (cycles.crjJson)
+        writeFile(sim + "/Aircraft/Norrvik CRJ-700/plugins/fms/navdata/cycle.json",
+                  QByteArray("{\"cycle\": \"") + cycles.crjJson +
+                      "\", \"revision\": \"1\", \"name\": \"CRJ\"}\n");
 }
 
 // An X-Plane 12 install with its default data a cycle behind and the A320 not yet installed.
@@ -48,9 +67,9 @@ void layXPlane12(const QString& sim)
     QDir().mkpath(sim + "/X-Plane.app/Contents/MacOS");
     QDir().mkpath(sim + "/Aircraft/Laminar Research");
     QDir().mkpath(sim + "/Aircraft/FlightFactor A320 ultimate/data/nav");
-    writeFile(sim + "/Custom Data/cycle_info.txt", cycleFile("2401", "1", "25/JAN/2024 - 21/FEB/2024"));
+    writeFile(sim + "/Custom Data/cycle_info.txt", cycleFile("2401", "1"));
     writeFile(sim + "/Custom Data/GNS430/cycle_info.txt",
-              cycleFile("2402", "1", "22/FEB/2024 - 21/MAR/2024"));
+              cycleFile("2402", "1"));
 }
 
 // X-Plane's install list of `version` as its installer writes it.
@@ -81,11 +100,16 @@ QString MainWindowScene::SimulatorPath(const ScreenshotContext& ctx)
     return ctx.ProgramPath() + "/Simulators/X-Plane 11";
 }
 
+const MainWindowScene::Cycles MainWindowScene::st_StartCycles = {"2402", "2401", "2313", nullptr, "2402"};
+// A week before 2613 takes effect: the default data expires in days, the A320's has expired, the CRJ
+// already holds the next cycle in a cycle.json.
+const MainWindowScene::Cycles MainWindowScene::st_ValidityCycles = {"2612", "2611", "2610", "2613", "2613"};
+
 std::unique_ptr<TrevolanMainWindow> MainWindowScene::Build(ScreenshotContext& ctx, const QString& category,
-                                                           EInstalls installs)
+                                                           EInstalls installs, const Cycles& cycles)
 {
     const QString sim = SimulatorPath(ctx);
-    laySimulator(sim);
+    laySimulator(sim, cycles);
     const QString xp12 = ctx.ProgramPath() + "/Simulators/X-Plane 12";
     layXPlane12(xp12);
     QStringList xp12Installs{xp12};
@@ -108,7 +132,7 @@ std::unique_ptr<TrevolanMainWindow> MainWindowScene::Build(ScreenshotContext& ct
 
     CDataModel* model = window->GetDataModel();
     model->m_DSVersion.m_strNewRevision = "1";
-    model->ChangeNewVersionSlot("2402");
+    model->ChangeNewVersionSlot(cycles.offered);
 
     if (category != "All") {
         const QList<KvCatLabel*> buttons = window->findChildren<KvCatLabel*>();

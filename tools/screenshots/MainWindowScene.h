@@ -22,12 +22,27 @@ public:
         SeveralXPlane12, // the list names a second X-Plane 12 install
     };
 
+    // The cycles the products hold and the one the server announces.
+    struct Cycles
+    {
+        const char* customData;
+        const char* a320;
+        const char* a320Backup;
+        // The CRJ's cycle.json; null: the CRJ has no navigation data yet.
+        const char* crjJson;
+        const char* offered;
+    };
+    // As after the start; and a set whose rows show valid, expiring and expired data.
+    static const Cycles st_StartCycles;
+    static const Cycles st_ValidityCycles;
+
     // Lays the simulator folders, the install lists and the properties file, builds the window at its
     // full size and lets every product compare its cycle with the announced one. `category` names the
     // category shown.
     static std::unique_ptr<TrevolanMainWindow> Build(ScreenshotContext& ctx,
                                                      const QString& category = QStringLiteral("All"),
-                                                     EInstalls installs = EInstalls::Found);
+                                                     EInstalls installs = EInstalls::Found,
+                                                     const Cycles& cycles = st_StartCycles);
 
     // The simulator folder laid for the scene.
     static QString SimulatorPath(const ScreenshotContext& ctx);

@@ -7,6 +7,8 @@
 #include "model/CDataModel.h"
 #include "model/CXPlaneInstallList.h"
 
+const QDate ScreenshotContext::st_dateToday(2026, 12, 18);
+
 ScreenshotContext::ScreenshotContext()
 {
     if (!m_Dir.isValid())

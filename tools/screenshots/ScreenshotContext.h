@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -12,6 +13,10 @@ class CDataModel;
 class ScreenshotContext
 {
 public:
+    // The day every render shows (a week before cycle 2613 takes effect), whatever day it is made
+    // on; the tool fixes it before each render.
+    static const QDate st_dateToday;
+
     // Points Application::st_strAppPath at a fresh temporary program folder.
     ScreenshotContext();
     ~ScreenshotContext();

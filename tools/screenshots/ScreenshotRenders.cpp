@@ -3,6 +3,7 @@
 #include "DatasetDialogRenders.h"
 #include "MainWindowScene.h"
 #include "ProgramUpdateRenders.h"
+#include "model/CAiracCalendar.h"
 #include "SampleDialog.h"
 #include "ScreenshotContext.h"
 #include "SettingsHelpRenders.h"
@@ -34,6 +35,20 @@ QList<ScreenshotRender> ScreenshotRenders()
          [](ScreenshotContext& ctx) {
              return std::unique_ptr<QWidget>(
                  MainWindowScene::Build(ctx, "X-Plane 12", MainWindowScene::EInstalls::SeveralXPlane12));
+         }},
+        {"mainwindow_validity",
+         [](ScreenshotContext& ctx) {
+             return std::unique_ptr<QWidget>(
+                 MainWindowScene::Build(ctx, "X-Plane 11", MainWindowScene::EInstalls::Found,
+                                       MainWindowScene::st_ValidityCycles));
+         }},
+        // Two weeks before the next cycle: the default data is still valid.
+        {"mainwindow_validity_early",
+         [](ScreenshotContext& ctx) {
+             CAiracCalendar::SetToday(QDate(2026, 12, 10));
+             return std::unique_ptr<QWidget>(
+                 MainWindowScene::Build(ctx, "X-Plane 11", MainWindowScene::EInstalls::Found,
+                                       MainWindowScene::st_ValidityCycles));
          }},
         {"dlgbase",
          [](ScreenshotContext&) {

@@ -20,6 +20,7 @@
 #include "core/Application.h"
 #include "core/CMessageBox.h"
 #include "core/TrevolanResources.h"
+#include "model/CAiracCalendar.h"
 #include "ScreenshotContext.h"
 #include "ScreenshotRenders.h"
 
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
             if (!args.isEmpty() && !args.contains(render.name))
                 continue;
             const QString path = QDir(outputDir).filePath(render.name + "_" + language.suffix + ".png");
+            CAiracCalendar::SetToday(ScreenshotContext::st_dateToday);
             std::unique_ptr<QWidget> window = render.build(context);
             if (window && renderToFile(window.get(), path)) {
                 out << path << "\n";

@@ -4,12 +4,16 @@
 #include <QDir>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QRegion>
 #include <QVector>
 
+#include "core/Application.h"
+#include "model/CAiracCalendar.h"
+#include "model/CCycleValidity.h"
 #include "model/CDataModel.h"
 #include "model/CProduct.h"
 #include "ui/CFolderChooser.h"
@@ -19,6 +23,7 @@
 #include "ui/widgets/KvDefaultEdit.h"
 #include "ui/widgets/KvDefaultLabel.h"
 #include "ui/widgets/KvProductTitleLabel.h"
+#include "ui/widgets/KvStyle.h"
 #include "ui/widgets/SystemButton.h"
 
 namespace {
@@ -65,7 +70,21 @@ void setTextColor(QWidget* widget, const QColor& color)
     palette.setColor(QPalette::Text, color);
     widget->setPalette(palette);
 }
+
+// The colour of a validity text: amber while the data expires soon, red once it has expired, the
+// row's own text colour otherwise.
+QColor validityColor(CCycleValidity::EState eState, const QColor& normal)
+{
+    if (eState == CCycleValidity::ValidityExpiring)
+        return KvProdLabel::st_colorExpiring;
+    if (eState == CCycleValidity::ValidityExpired)
+        return KvProdLabel::st_colorExpired;
+    return normal;
+}
 } // namespace
+
+const QColor KvProdLabel::st_colorExpiring(190, 110, 0);
+const QColor KvProdLabel::st_colorExpired(200, 0, 0);
 
 KvProdLabel::KvProdLabel(QWidget* parent, CDataModel* model, CProduct* product)
     : QWidget(parent), m_pDataModel(model), m_pProduct(product)
@@ -121,6 +140,9 @@ QLabel* KvProdLabel::BuildHeaderPanel()
     m_pCycleCaption->setContentsMargins(0, 0, 13, 0);
     m_pCycleLabel = new KvDatasetTitleLabel(panel);
     m_pCycleLabel->setObjectName("cycleLabel");
+    m_pValidityLabel = new KvDatasetTitleLabel(panel);
+    m_pValidityLabel->setObjectName("validityLabel");
+    m_pValidityLabel->setContentsMargins(12, 0, 0, 0);
 
     QGridLayout* grid = makeGrid(panel, QMargins(8, 5, 10, 1));
     m_pHeaderGrid = grid;
@@ -137,8 +159,14 @@ QLabel* KvProdLabel::BuildHeaderPanel()
     grid->addWidget(m_pDatasetLabel, 1, 1, kCell);
     grid->addLayout(BuildSelectGrid(), 1, 3);
     grid->addWidget(m_pCycleCaption, 2, 0, kCell);
-    // The cycle text may run under the category and the select box; it never widens the name column.
-    grid->addWidget(m_pCycleLabel, 2, 1, 1, 3, kCell);
+    // The cycle text and its validity may run under the category and the select box; they never
+    // widen the name column.
+    auto* cycleLine = new QHBoxLayout;
+    cycleLine->setSpacing(0);
+    cycleLine->addWidget(m_pCycleLabel, 0, kCell);
+    cycleLine->addWidget(m_pValidityLabel, 0, kCell);
+    cycleLine->addStretch(1);
+    grid->addLayout(cycleLine, 2, 1, 1, 3);
     return m_pHeaderPanel;
 }
 
@@ -295,6 +323,35 @@ void KvProdLabel::UpdateVersionLabel()
     }
     m_pCycleLabel->setText("- " + translate("installed") + " ( " + installed + " ), " + translate("backup") +
                            " ( " + backup + " ) -");
+    ShowValidity(cycle);
+}
+
+void KvProdLabel::ShowValidity(const QString& cycle)
+{
+    // The row is told its cycle many times; texts, dates and colour are made again only when the
+    // cycle, the day or the language changed.
+    const QDate today = CAiracCalendar::Today();
+    const QString key = cycle + '|' + today.toString(Qt::ISODate) + '|' + Application::GetLanguage();
+    if (key != m_strValidityShown) {
+        m_strValidityShown = key;
+        const CCycleValidity validity = CCycleValidity::Of(cycle, today);
+        m_pValidityLabel->setText(validity.Text());
+        KvStyle::SetWindowTextColor(
+            m_pValidityLabel,
+            validityColor(validity.m_eState, m_pCycleLabel->palette().color(QPalette::WindowText)));
+        m_pValidityLabel->setToolTip(validity.ToolTip());
+        m_pCycleLabel->setToolTip(validity.ToolTip());
+    }
+    MeasureNeededWidth();
+}
+
+void KvProdLabel::MeasureNeededWidth()
+{
+    // The frame's borders, the header's margins, the caption column and the cycle line.
+    const QMargins margins = m_pHeaderGrid->contentsMargins();
+    const int captions = qMax(m_pDatasetCaption->sizeHint().width(), m_pCycleCaption->sizeHint().width());
+    const int cycleLine = m_pCycleLabel->sizeHint().width() + m_pValidityLabel->sizeHint().width();
+    m_nNeededWidth = 2 + 2 + 1 + 1 + margins.left() + margins.right() + qMax(70, captions) + cycleLine;
 }
 
 void KvProdLabel::ChangeInstallStateSlot(ETVLProductInstallState state)

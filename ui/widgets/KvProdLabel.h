@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -34,13 +35,17 @@ public:
 
     // The number of state icons: one per state value from ProdStateInstallRun to ProdStateUpdate.
     static const int st_nStateIconCount = 8;
+    // The text colours of data that expires within days and of data that has expired.
+    static const QColor st_colorExpiring;
+    static const QColor st_colorExpired;
 
     // Records the flag (see IsRowVisible) and shows or hides the row.
     void setVisible(bool visible) override;
     // The flag of the last setVisible call; true at construction.
     bool IsRowVisible() const { return m_bVisible; }
 
-    // Shows the installed and backup cycle read from the product's cycle info files.
+    // Shows the installed and backup cycle read from the product's cycle info files, and whether the
+    // installed data is still valid today.
     void UpdateVersionLabel();
     // Resolves the product folder again (after a category folder changed) and shows it.
     void UpdatePath();
@@ -56,6 +61,9 @@ public:
     // The path as typed, except that a display form beginning with "<" yields the stored path.
     QString GetProdPathLangUndep() const;
 
+    // The width the row needs to show its texts uncut (the cycle line is the longest); measured
+    // whenever they change.
+    int GetNeededWidth() const { return m_nNeededWidth; }
     // The width given by the list; the row's minimum width.
     void SetRowWidth(int width);
     int GetRowWidth() const { return m_nRowWidth; }
@@ -92,9 +100,12 @@ private:
     QLabel* StateIcon(int index);
     void BuildCommandButtons();
     void SetCommandToolTips();
+    void ShowValidity(const QString& cycle);
+    void MeasureNeededWidth();
     void ShowPathStart();
 
     int m_nRowWidth = 200;
+    int m_nNeededWidth = 0;
     bool m_bInit = false;
     KvProductTitleLabel* m_pNameLabel = nullptr;
     KvDefaultLabel* m_pCategoryLabel = nullptr;
@@ -110,6 +121,10 @@ private:
     SystemButton* m_pRemoveBackupCommand = nullptr;
     QLabel* m_pCommandsPanel = nullptr;
     KvDatasetTitleLabel* m_pCycleLabel = nullptr;
+    // "valid until …", "expires in N days" (amber), "expired on …" (red); empty without a known cycle.
+    KvDatasetTitleLabel* m_pValidityLabel = nullptr;
+    // The cycle, day and language the validity label was last made for.
+    QString m_strValidityShown;
     KvCheckBox* m_pSelectBox = nullptr;
     QGridLayout* m_pRowGrid = nullptr;
     QLabel* m_pFrameLabel = nullptr;

@@ -151,6 +151,16 @@ void KvProdListLabel::UpdateProdSizes()
     }
 }
 
+QSize KvProdListLabel::minimumSizeHint() const
+{
+    int needed = 0;
+    for (const KvProdLabel* row : qAsConst(m_Rows))
+        needed = qMax(needed, row->GetNeededWidth());
+    const int chrome =
+        2 * m_pScrollArea->frameWidth() + m_pScrollArea->verticalScrollBar()->sizeHint().width();
+    return QSize(needed > 0 ? needed + chrome : 0, 0).expandedTo(QLabel::minimumSizeHint());
+}
+
 void KvProdListLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);

@@ -36,6 +36,9 @@ public:
     void UpdateMainWnd();
     // Gives every row the width the list shows.
     void UpdateProdSizes();
+    // Wide enough for the widest row's texts beside the scroll bar, so that the window grows to show
+    // them uncut.
+    QSize minimumSizeHint() const override;
 
 public slots:
     // Filters by the category's name; a null category (no such category) hides every row.
