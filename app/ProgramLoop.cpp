@@ -21,6 +21,17 @@ void centreOnScreen(QWidget* window)
     window->setGeometry(frame);
 }
 
+// Qt 6 always scales the windows for high-DPI screens, by the screen's own factor, and draws the
+// pictures at the screen's density; Qt 5 does so only when asked before the application starts.
+void scaleForHighDpiAsQt6()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+#endif
+}
+
 int runOnce(int& argc, char** argv, const MainWindowFactory& createMainWindow)
 {
     Application app(argc, argv);
@@ -46,6 +57,7 @@ int runOnce(int& argc, char** argv, const MainWindowFactory& createMainWindow)
 int RunProgramLoop(int& argc, char** argv, const MainWindowFactory& createMainWindow)
 {
     RegisterTrevolanResources();
+    scaleForHighDpiAsQt6();
     int exitCode = 0;
     do {
         exitCode = runOnce(argc, argv, createMainWindow);

@@ -3,12 +3,20 @@
 # printing ratios. Each case is a script bench/<name>.sh (everything here but run.sh) defining
 # bench_case_<name>; run all with `bench/run.sh`, or some with `bench/run.sh download_throughput`.
 # Never part of ./test. Inputs and outputs go to $TREVOLAN_BENCH_WORK (default <build>/bench-work).
+# Builds with Qt 6 in build/; TREVOLAN_QT=5 builds with Qt 5.15 in build-qt5/.
 set -euo pipefail
 
 TREVOLAN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-TREVOLAN_BUILD="${TREVOLAN_BUILD:-$TREVOLAN_ROOT/build}"
+TREVOLAN_QT="${TREVOLAN_QT:-6}"
+if [ "$TREVOLAN_QT" = 5 ]; then
+    TREVOLAN_BUILD="${TREVOLAN_BUILD:-$TREVOLAN_ROOT/build-qt5}"
+else
+    TREVOLAN_BUILD="${TREVOLAN_BUILD:-$TREVOLAN_ROOT/build}"
+fi
 TREVOLAN_BENCH_WORK="${TREVOLAN_BENCH_WORK:-$TREVOLAN_BUILD/bench-work}"
 export TREVOLAN_ROOT TREVOLAN_BUILD TREVOLAN_BENCH_WORK
+# shellcheck source=../scripts/setup.sh
+source "$TREVOLAN_ROOT/scripts/setup.sh"
 
 # Installs a Debian package a baseline needs when its command is missing.
 bench_need() {
@@ -32,10 +40,7 @@ bench_ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "n/a"; else p
 
 # Builds the named targets in the release build folder (configured when missing).
 bench_build() {
-    if [ ! -f "$TREVOLAN_BUILD/CMakeCache.txt" ]; then
-        cmake -S "$TREVOLAN_ROOT" -B "$TREVOLAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    fi
-    cmake --build "$TREVOLAN_BUILD" -j "$(nproc)" --target "$@"
+    trevolan_build_in "$TREVOLAN_BUILD" "$TREVOLAN_QT" "$@"
 }
 
 cases=()

@@ -249,7 +249,7 @@ int CCommandLine::Run(int argc, char** argv)
         CCliOutput::Out(HelpText());
         return CliExitCodes::kOk;
     case ParseVersion:
-        CCliOutput::Out("Trevolan " + CProgramInfo::BuildVersion());
+        CCliOutput::Out("Trevolan " + CProgramInfo::BuildVersion() + " (Qt " + CProgramInfo::QtVersion() + ")");
         return CliExitCodes::kOk;
     case ParseUsageError:
         CCliOutput::Err("trevolan: " + error + "\n" + TryHelp());

@@ -27,8 +27,18 @@ trevolan_write_if_changed("${dockwidgets_qrc}" "${qrc_text}")
 set(TREVOLAN_TS_FILES
     "${CMAKE_SOURCE_DIR}/resources/lang/en_us.ts"
     "${CMAKE_SOURCE_DIR}/resources/lang/de_de.ts")
-set_source_files_properties(${TREVOLAN_TS_FILES} PROPERTIES OUTPUT_LOCATION "${CMAKE_BINARY_DIR}/resources/lang")
-qt5_add_translation(TREVOLAN_QM_FILES ${TREVOLAN_TS_FILES})
+# The lrelease of the Qt this builds with, so the .qm files are in the format that Qt reads.
+set(TREVOLAN_QM_FILES "")
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/resources/lang")
+foreach(ts IN LISTS TREVOLAN_TS_FILES)
+    get_filename_component(base "${ts}" NAME_WE)
+    set(qm "${CMAKE_BINARY_DIR}/resources/lang/${base}.qm")
+    add_custom_command(OUTPUT "${qm}"
+        COMMAND Qt${QT_VERSION_MAJOR}::lrelease "${ts}" -qm "${qm}"
+        DEPENDS "${ts}"
+        VERBATIM)
+    list(APPEND TREVOLAN_QM_FILES "${qm}")
+endforeach()
 add_custom_target(trevolan_translations DEPENDS ${TREVOLAN_QM_FILES})
 
 set(lang_qrc "${CMAKE_BINARY_DIR}/resources/lang.qrc")
@@ -46,7 +56,7 @@ set(TREVOLAN_RESOURCE_FILES "${dockwidgets_qrc}" "${lang_qrc}")
 
 # lupdate runs only on demand: `cmake --build build --target trevolan_lupdate`.
 add_custom_target(trevolan_lupdate
-    COMMAND Qt5::lupdate -no-obsolete ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/core
+    COMMAND Qt${QT_VERSION_MAJOR}::lupdate -no-obsolete ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/core
             ${CMAKE_SOURCE_DIR}/diagnostics ${CMAKE_SOURCE_DIR}/model
             ${CMAKE_SOURCE_DIR}/engine ${CMAKE_SOURCE_DIR}/selfupdate ${CMAKE_SOURCE_DIR}/ui ${CMAKE_SOURCE_DIR}/cli
             -ts ${TREVOLAN_TS_FILES}

@@ -20,7 +20,7 @@ QString CDeployConfig::Value(const QString& key, const QString& defaultValue)
     QSettings settings(FilePath(), QSettings::IniFormat);
     const QVariant value = settings.value(key, defaultValue);
     // INI values with an unquoted comma come back as a list; the value meant is the whole text.
-    if (value.type() == QVariant::StringList)
+    if (value.userType() == QMetaType::QStringList)
         return value.toStringList().join(',');
     return value.toString();
 }

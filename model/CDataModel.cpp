@@ -173,7 +173,7 @@ void CDataModel::ParseDocument(QXmlStreamReader& reader, bool bBase)
         reader.readNext();
         if (!reader.isStartElement())
             continue;
-        const QStringRef name = reader.name();
+        const auto name = reader.name();
         if (name == kApp) {
             parseApp(reader);
         } else if (name == kProducts) {
@@ -378,7 +378,9 @@ QByteArray CDataModel::PropertiesDocument() const
     QByteArray document;
     QXmlStreamWriter writer(&document);
     writer.setAutoFormatting(true);
-    writer.setCodec("UTF-8");
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    writer.setCodec("UTF-8"); // Qt 6 writes UTF-8 always
+#endif
     writer.writeStartDocument();
     writer.writeStartElement(kRoot);
     SaveApp(writer);

@@ -74,6 +74,8 @@ DownloadManager::DownloadManager(QObject* parent) : QObject(parent)
     m_Log.WriteString("Init", true);
     // The system's proxy settings decide the way out (on Linux http_proxy, https_proxy, no_proxy).
     QNetworkProxyFactory::setUseSystemConfiguration(true);
+    // No redirect is followed (Qt 6 would follow them unless told not to, Qt 5 does not).
+    m_NetworkManager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     connect(&m_NetworkManager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
             &DownloadManager::proxyAuthenticationSlot);
     connect(&m_StallTimer, &QTimer::timeout, this, &DownloadManager::stallCheckSlot);
@@ -205,11 +207,7 @@ void DownloadManager::postRequest()
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(kFormContentType));
     request.setRawHeader("Authorization", "Basic " + m_baCredentials.toBase64());
     // A redirect is an answer like any other: the credential never follows it to another host.
-#if QT_VERSION >= QT_VERSION_CHECK(5, 9, 0)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-#else
-    request.setAttribute(QNetworkRequest::FollowRedirectsAttribute, false);
-#endif
     if (m_bSaveToFile) {
         // The file gets the bytes as the server holds them, so sizes and ranges count the same bytes.
         request.setRawHeader("Accept-Encoding", "identity");
@@ -226,12 +224,7 @@ void DownloadManager::postRequest()
     connect(m_pReply, &QNetworkReply::downloadProgress, this, &DownloadManager::downloadProgress);
     connect(m_pReply, &QNetworkReply::finished, this, &DownloadManager::downloadFinished);
     connect(m_pReply, &QNetworkReply::readyRead, this, &DownloadManager::downloadReadyRead);
-#if QT_VERSION >= QT_VERSION_CHECK(5, 15, 0)
     connect(m_pReply, &QNetworkReply::errorOccurred, this, &DownloadManager::downloadError);
-#else
-    connect(m_pReply, QOverload<QNetworkReply::NetworkError>::of(&QNetworkReply::error), this,
-            &DownloadManager::downloadError);
-#endif
     connect(m_pReply, &QNetworkReply::sslErrors, this, &DownloadManager::slotSslErrors);
     connect(m_pReply, &QNetworkReply::uploadProgress, this, &DownloadManager::transferAliveSlot);
     connect(m_pReply, &QNetworkReply::metaDataChanged, this, &DownloadManager::transferAliveSlot);

@@ -13,6 +13,7 @@
 #include "ui/widgets/KvProductTitleLabel.h"
 #include "ui/widgets/KvPushButton.h"
 #include "ui/widgets/KvStyle.h"
+#include "ui/widgets/MouseEvents.h"
 #include "ui/widgets/SystemButton.h"
 
 namespace {
@@ -143,10 +144,9 @@ void DlgBase::CloseSlot(bool bOkClicked)
 
 void DlgBase::Paint()
 {
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = KvStyle::CanvasImage(this, size());
 
-    QLinearGradient gradient(0, 0, 0, image.height());
+    QLinearGradient gradient(0, 0, 0, height());
     gradient.setColorAt(0.0, QColor(245, 245, 245));
     gradient.setColorAt(0.01, QColor(195, 195, 205));
     gradient.setColorAt(0.05, QColor(240, 240, 250));
@@ -156,7 +156,7 @@ void DlgBase::Paint()
     // Smooth corners; the half-pixel offset keeps the one-pixel outline sharp on the pixel grid.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(gradient);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, image.width() - kFrameStrip, image.height() - kFrameStrip), 4, 4,
+    painter.drawRoundedRect(QRectF(0.5, 0.5, width() - kFrameStrip, height() - kFrameStrip), 4, 4,
                             Qt::RelativeSize);
     painter.end();
 
@@ -218,8 +218,8 @@ void DlgBase::changeEvent(QEvent* event)
 void DlgBase::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        m_posDrag = event->globalPos() - frameGeometry().topLeft();
-        m_bDragFromTop = qRound(event->localPos().y()) <= kDragAreaBottom;
+        m_posDrag = MouseEvents::GlobalPos(event) - frameGeometry().topLeft();
+        m_bDragFromTop = qRound(MouseEvents::LocalPos(event).y()) <= kDragAreaBottom;
         event->accept();
     }
 }
@@ -230,9 +230,9 @@ void DlgBase::mouseMoveEvent(QMouseEvent* event)
         return;
     event->accept();
     // Only the top 40 pixels act as the title bar; a press below them never starts a drag.
-    if (!m_bDragFromTop || qRound(event->localPos().y()) > kDragAreaBottom)
+    if (!m_bDragFromTop || qRound(MouseEvents::LocalPos(event).y()) > kDragAreaBottom)
         return;
-    move(event->globalPos() - m_posDrag);
+    move(MouseEvents::GlobalPos(event) - m_posDrag);
 }
 
 void DlgBase::keyPressEvent(QKeyEvent* event)

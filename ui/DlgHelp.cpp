@@ -15,6 +15,7 @@
 #include "core/Application.h"
 #include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
+#include "core/CProgramInfo.h"
 #include "diagnostics/CDiagnosticsReport.h"
 #include "model/CProduct.h"
 #include "platform/CSystemOpener.h"
@@ -34,6 +35,8 @@ constexpr int kDiagnosticsButtonWidth = 110;
 const QString kManualFile = QStringLiteral("Manual.pdf");
 const QString kLicenseStem = QStringLiteral("LicenseKestrova");
 const QString kHelpConfigFile = QStringLiteral("help.ini");
+// Stands in a configured text for the Qt version the program runs with.
+const QString kQtVersionPlaceholder = QStringLiteral("$QtVersion");
 const QString kFoldButtonStyle = QStringLiteral("QPushButton { text-align: left; padding: 2px; }");
 const Qt::Alignment kLinkAlign = Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter;
 
@@ -248,7 +251,7 @@ void DlgHelp::SetConfigTexts()
     QString list = "<p>" + translate("The program includes the following components:").toHtmlEscaped() +
                    "</p><ul type=\"disc\">";
     for (const char* key : {"ComponentArchiveTools", "ComponentQt"}) {
-        const QString notice = HelpConfigText(key);
+        const QString notice = HelpConfigText(key).replace(kQtVersionPlaceholder, CProgramInfo::QtVersion());
         if (!notice.isEmpty())
             list += "<li>" + notice.toHtmlEscaped() + "</li>";
     }
@@ -258,7 +261,9 @@ void DlgHelp::SetConfigTexts()
 QString DlgHelp::HelpConfigText(const QString& key)
 {
     QSettings settings(CFolderLayout::BinFile(kHelpConfigFile), QSettings::IniFormat);
-    settings.setIniCodec("UTF-8");
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    settings.setIniCodec("UTF-8"); // Qt 6 reads every INI file as UTF-8
+#endif
     settings.beginGroup("Help");
     const QString language = Application::GetTwoLetterLanguage();
     QVariant value;
@@ -267,7 +272,7 @@ QString DlgHelp::HelpConfigText(const QString& key)
     if (!value.isValid())
         value = settings.value(key);
     // An unquoted value with commas reads as a list; it is one text.
-    if (value.type() == QVariant::StringList)
+    if (value.userType() == QMetaType::QStringList)
         return value.toStringList().join(", ");
     return value.toString();
 }

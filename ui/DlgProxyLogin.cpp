@@ -55,7 +55,7 @@ void DlgProxyLogin::Init(const QString& proxyName, bool bRefused, const QString&
     content->addWidget(m_pUserEdit, 1, 1);
     content->addWidget(m_pPasswordCaption, 2, 0);
     content->addWidget(m_pPasswordEdit, 2, 1);
-    content->addWidget(m_pRefusedLabel, 3, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    content->addWidget(m_pRefusedLabel, 3, 0, 1, 2, Qt::AlignTop);
     content->setColumnStretch(1, 1);
     content->setRowStretch(4, 1);
 

@@ -33,6 +33,7 @@
 #include "ui/widgets/KvProdLabel.h"
 #include "ui/widgets/KvProdListLabel.h"
 #include "ui/widgets/KvStyle.h"
+#include "ui/widgets/MouseEvents.h"
 #include "ui/widgets/SystemButton.h"
 
 namespace {
@@ -63,13 +64,6 @@ void fillBackground(QWidget* widget, const QColor& color)
     palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-QImage transparentImage(const QSize& size)
-{
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
 }
 
 QLabel* makeToolSeparator(QWidget* parent)
@@ -647,8 +641,8 @@ void TrevolanMainWindow::changeEvent(QEvent* event)
 void TrevolanMainWindow::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        m_posDrag = event->globalPos() - frameGeometry().topLeft();
-        m_bDragFromTop = qRound(event->localPos().y()) < st_nDragAreaHeight;
+        m_posDrag = MouseEvents::GlobalPos(event) - frameGeometry().topLeft();
+        m_bDragFromTop = qRound(MouseEvents::LocalPos(event).y()) < st_nDragAreaHeight;
     }
     event->accept();
 }
@@ -657,8 +651,8 @@ void TrevolanMainWindow::mouseMoveEvent(QMouseEvent* event)
 {
     // Only a press in the top area drags; a press on the rows below never moves the window.
     if ((event->buttons() & Qt::LeftButton) && m_bDragFromTop &&
-        qRound(event->localPos().y()) < st_nDragAreaHeight)
-        move(event->globalPos() - m_posDrag);
+        qRound(MouseEvents::LocalPos(event).y()) < st_nDragAreaHeight)
+        move(MouseEvents::GlobalPos(event) - m_posDrag);
     event->accept();
 }
 
@@ -692,7 +686,7 @@ void TrevolanMainWindow::PaintAll()
 void TrevolanMainWindow::PaintBackground()
 {
     const QSize size = this->size();
-    QImage image = transparentImage(size);
+    QImage image = KvStyle::CanvasImage(this, size);
     QLinearGradient gradient(0, 0, 0, size.height());
     gradient.setColorAt(0.0, QColor(245, 245, 245));
     gradient.setColorAt(0.01, QColor(195, 195, 205));
@@ -719,7 +713,7 @@ void TrevolanMainWindow::PaintRightHeader()
     const QSize size = m_pRightHeaderLabel->size();
     const int w = size.width();
     const int h = size.height();
-    QImage image = transparentImage(size);
+    QImage image = KvStyle::CanvasImage(this, size);
     QLinearGradient gradient(0, 0, 0, h);
     gradient.setColorAt(0.0, QColor(125, 125, 125));
     gradient.setColorAt(0.3, QColor(228, 228, 242));
@@ -745,7 +739,7 @@ void TrevolanMainWindow::PaintRightHeader()
 void TrevolanMainWindow::PaintCategorySeparator()
 {
     const QSize size = m_pCategorySeparator->size();
-    QImage image = transparentImage(size);
+    QImage image = KvStyle::CanvasImage(this, size);
     QPainter painter(&image);
     painter.setBrush(QColor(151, 151, 160));
     painter.setPen(QColor(80, 80, 90));

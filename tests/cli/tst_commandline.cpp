@@ -274,8 +274,8 @@ void TestCommandLine::commandsInSituations_data()
                                          << "Name only one command" << false;
     QTest::newRow("usage, unknown option") << QStringList{"--bogus"} << "offered" << 2 << ""
                                            << "bogus" << false;
-    QTest::newRow("version") << QStringList{"--version"} << "offered" << 0 << "Trevolan 1.4.0.2"
-                             << "" << false;
+    QTest::newRow("version") << QStringList{"--version"} << "offered" << 0
+                             << "Trevolan 1.4.0.2 (Qt " QT_VERSION_STR ")" << "" << false;
     QTest::newRow("help") << QStringList{"--help"} << "offered" << 0 << "Exit codes:"
                           << "" << false;
 }

@@ -187,7 +187,7 @@ void TestCategories::catalogueSection()
     QCOMPARE(list.GetByIndex(2)->m_strPath, QString());
     QCOMPARE(list.GetByIndex(3)->m_strPath, QString());
     QCOMPARE(list.GetByIndex(4)->m_strPath, QString("/second/XP11"));
-    QVERIFY(reader.isEndElement() && reader.name() == "categories");
+    QVERIFY(reader.isEndElement() && reader.name() == QLatin1String("categories"));
 }
 
 void TestCategories::propertiesSection()

@@ -861,22 +861,29 @@ void tst_DownloadManager::redirectIsAFailure_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("saveToFile");
-    QTest::newRow("302 with a body, saved") << 302 << true;
-    QTest::newRow("301, kept in memory") << 301 << false;
-    QTest::newRow("307, saved") << 307 << true;
+    QTest::addColumn<bool>("toOtherServer");
+    QTest::newRow("302 with a body, saved") << 302 << true << true;
+    QTest::newRow("301, kept in memory") << 301 << false << true;
+    QTest::newRow("307, saved") << 307 << true << true;
+    // Qt 6 on its own would follow these: the same host and scheme, or a permanent POST redirect.
+    QTest::newRow("302 to the same server, saved") << 302 << true << false;
+    QTest::newRow("308 to the same server, kept in memory") << 308 << false << false;
 }
 
 void tst_DownloadManager::redirectIsAFailure()
 {
     QFETCH(int, status);
     QFETCH(bool, saveToFile);
-    // The redirect points at another server, which must never see the credential.
+    QFETCH(bool, toOtherServer);
+    // The redirect points at another server, which must never see the credential, or at another
+    // file of the same server, which is not asked for either.
     VendorServer other;
     QVERIFY2(other.listen(), qPrintable(other.errorString()));
     other.setRoot(m_pServerRoot->path());
     VendorFault fault;
     fault.nStatus = status;
-    fault.baLocation = other.baseUrl().toEncoded() + kListPath.toUtf8();
+    fault.baLocation = toOtherServer ? other.baseUrl().toEncoded() + kListPath.toUtf8()
+                                     : m_pServer->baseUrl().toEncoded() + kArchivePath.toUtf8();
     m_pServer->setFault(kListPath, fault);
 
     DownloadManager manager;
@@ -888,6 +895,8 @@ void tst_DownloadManager::redirectIsAFailure()
     QCOMPARE(DownloadManager::stLastError, int(QNetworkReply::UnknownContentError));
     QCOMPARE(other.requests().size(), 0);
     QCOMPARE(m_pServer->requests().size(), 2);
+    for (const VendorRequest& request : m_pServer->requests())
+        QCOMPARE(request.strPath, kListPath);
     QVERIFY(!QFile::exists(downloadDir() + "/versionList.txt"));
     QVERIFY(!QFile::exists(downloadDir() + "/versionList.txt" + DownloadManager::st_strPartSuffix));
     // The page came along for the owner, not as the list.

@@ -7,7 +7,9 @@
 
 #include <memory>
 
+#include "core/Application.h"
 #include "core/CDeployConfig.h"
+#include "core/TrevolanResources.h"
 #include "net/CProxyLogin.h"
 #include "net/DownloadManager.h"
 #include "tests/support/ProxyServer.h"
@@ -55,6 +57,8 @@ private slots:
     void proxyLogin_data();
     void proxyLogin();
     void loginDialog();
+    void refusalShowsWhole_data();
+    void refusalShowsWhole();
 
 private:
     QStringList download(DownloadManager& manager);
@@ -269,6 +273,33 @@ void tst_Proxy::loginDialog()
     QVERIFY(!again.m_pRefusedLabel->isHidden());
     QCOMPARE(again.m_pUserEdit->text(), QString("pilot"));
     QVERIFY(again.findChild<KvPushButton*>("okButton")->isEnabled());
+}
+
+void tst_Proxy::refusalShowsWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("German") << "de_DE";
+}
+
+void tst_Proxy::refusalShowsWhole()
+{
+    QFETCH(QString, language);
+    RegisterTrevolanResources();
+    Application::loadTranslations(QDir(":/lang"), language);
+    DlgProxyLogin dialog;
+    dialog.Init("proxy.example.com:3128", true, "pilot");
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // The refusal gets the height its wrapped lines need, below the password field and inside the
+    // dialog's content.
+    const KvMessageLabel* refused = dialog.m_pRefusedLabel;
+    const QString where = refused->text() + " at " + QString::number(refused->width()) + " x " +
+                          QString::number(refused->height());
+    QVERIFY2(refused->height() >= refused->heightForWidth(refused->width()), qPrintable(where));
+    QVERIFY2(refused->y() > dialog.m_pPasswordEdit->geometry().bottom(), qPrintable(where));
+    QVERIFY2(refused->geometry().bottom() < refused->parentWidget()->height(), qPrintable(where));
+    Application::setLanguage("en_US");
 }
 
 QTEST_MAIN(tst_Proxy)

@@ -528,7 +528,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(exists(started), kWaitMs);
         QPointer<QProcess> process = m_pEngine->m_pProcess;
         QVERIFY(process);
-        QCOMPARE(process->state(), QProcess::Running);
+        // The tool may run before the process object has heard that it started.
+        QTRY_COMPARE_WITH_TIMEOUT(process->state(), QProcess::Running, kWaitMs);
         m_pEngine->StopInstall();
         QVERIFY(m_pEngine->m_pProcess == nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), kWaitMs);

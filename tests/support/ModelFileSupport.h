@@ -31,9 +31,9 @@ inline QString savedSetting(const QByteArray& file, const QString& key)
     bool inApp = false;
     while (!reader.atEnd()) {
         reader.readNext();
-        if (reader.isStartElement() && reader.name() == "App")
+        if (reader.isStartElement() && reader.name() == QLatin1String("App"))
             inApp = true;
-        else if (reader.isEndElement() && reader.name() == "App")
+        else if (reader.isEndElement() && reader.name() == QLatin1String("App"))
             inApp = false;
         else if (inApp && reader.isStartElement() && reader.name() == key)
             return reader.readElementText();

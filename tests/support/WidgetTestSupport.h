@@ -54,13 +54,13 @@ inline void switchLanguage(const QString& name)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
 }
 
-// The label's picture, whichever Qt 5 this builds with.
+// The label's picture, in the form each Qt gives it (Qt 5 by value only when asked, Qt 6 always).
 inline QPixmap labelPixmap(const QLabel* label)
 {
-#if QT_VERSION >= QT_VERSION_CHECK(5, 15, 0)
-    return label->pixmap(Qt::ReturnByValue);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return label->pixmap();
 #else
-    return label->pixmap() ? *label->pixmap() : QPixmap();
+    return label->pixmap(Qt::ReturnByValue);
 #endif
 }
 

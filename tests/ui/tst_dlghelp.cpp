@@ -194,11 +194,12 @@ void TestDlgHelp::configuredTextsAndLinks()
     QCOMPARE(dialog->m_pManualLink->text(), QString("Open manual"));
     QCOMPARE(dialog->m_pWarningLabel->text(), KvAtom::translate("Legal warning."));
     QVERIFY(dialog->m_pWarningLabel->text().contains("copyright"));
-    // The component list names the archive tools the program runs and Qt with its LGPL notice.
+    // The component list names the archive tools the program runs and the Qt it runs with, with its
+    // LGPL notice.
     const QString components = dialog->m_pComponentsLabel->text();
     QVERIFY(components.contains("The program includes the following components:"));
     QVERIFY(components.contains("Info-ZIP zip and unzip"));
-    QVERIFY(components.contains("Qt 5"));
+    QVERIFY2(components.contains("Qt " QT_VERSION_STR " ("), qPrintable(components));
     QVERIFY(components.contains("LGPL"));
     QCOMPARE(components.count("<li>"), 2);
     QVERIFY(!components.contains("7-zip", Qt::CaseInsensitive));

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QBitmap>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -318,6 +319,9 @@ private slots:
         QWidget window;
         auto* button = new SystemButton(normal, hover, &window);
         QSignalSpy clicked(button, &SystemButton::clicked);
+        // Away from the pointer: Qt 6 tells a widget that appears under it that the pointer entered.
+        QCursor::setPos(10, 10);
+        window.move(200, 200);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -326,7 +330,8 @@ private slots:
         QVERIFY(button->mask().contains(QPoint(4, 9)));
         QVERIFY(!button->mask().contains(QPoint(28, 9)));
 
-        sendPlain(button, QEvent::Enter);
+        QEnterEvent enter(QPoint(5, 5), QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(button, &enter);
         QCOMPARE(button->CurrentImage(), hover);
         QCOMPARE(asArgb(labelPixmap(button)), asArgb(hover));
         QVERIFY(!button->mask().contains(QPoint(4, 9)));

@@ -199,8 +199,10 @@ void WidgetGallery::showEvent(QShowEvent* event)
 
 void WidgetGallery::ShowHoverStates()
 {
-    QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    const QPoint inside(4, 4);
+    QMouseEvent move(QEvent::MouseMove, inside, m_pHoverAction->mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(m_pHoverAction, &move);
-    QEvent enter(QEvent::Enter);
+    QEnterEvent enter(inside, inside, m_pHoverClose->mapToGlobal(inside));
     QCoreApplication::sendEvent(m_pHoverClose, &enter);
 }

@@ -24,10 +24,9 @@ const QMargins kSelectedMargins(0, 5, 0, 5);
 const QMargins kUnselectedMargins(18, 5, 0, 5);
 
 // A two-pixel rule: a dark top row (and left end) over a lighter one.
-QPixmap paintLine()
+QPixmap paintLine(const QWidget* widget)
 {
-    QImage image(kLineWidth, kLineHeight, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage image = KvStyle::CanvasImage(widget, QSize(kLineWidth, kLineHeight));
     QPainter painter(&image);
     painter.setBrush(QColor(151, 151, 160));
     painter.setPen(QColor(80, 80, 90));
@@ -127,7 +126,7 @@ void KvCatLabel::repaint()
     if (!m_pTitle)
         return;
     m_pTitle->UpdateSelect(m_bSelected);
-    const QPixmap line = paintLine();
+    const QPixmap line = paintLine(this);
     m_pTopLine->setPixmap(line);
     m_pBottomLine->setPixmap(line);
 }

@@ -58,4 +58,13 @@ QLabel* MakePictureLabel(const QString& image, QWidget* parent)
     return label;
 }
 
+QImage CanvasImage(const QWidget* widget, const QSize& size)
+{
+    const qreal ratio = widget->devicePixelRatioF();
+    QImage image(size.expandedTo(QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 } // namespace KvStyle

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QSize>
 #include <QString>
 
 class QLabel;
@@ -30,5 +32,9 @@ int LineHeightFor(int pointSize);
 // A label, child of `parent`, showing the picture `image` at its own size and answering the pointer
 // only where the picture is opaque; a picture that does not load gives an empty label of free size.
 QLabel* MakePictureLabel(const QString& image, QWidget* parent);
+
+// A transparent image to paint `size` (in the widget's coordinates, at least 1 x 1) on, holding as many
+// pixels as the widget's screen shows there, so that painted backgrounds stay sharp on high-DPI screens.
+QImage CanvasImage(const QWidget* widget, const QSize& size);
 
 } // namespace KvStyle

@@ -33,7 +33,7 @@ void SystemButton::showEvent(QShowEvent* event)
     QLabel::showEvent(event);
 }
 
-void SystemButton::enterEvent(QEvent* event)
+void SystemButton::enterEvent(MouseEvents::EnterEvent* event)
 {
     ShowImage(m_strImageMove);
     event->accept();

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QString>
 
+#include "ui/widgets/MouseEvents.h"
+
 // An image button of a painted title bar (close, minimise, maximise, restore). It shows its normal
 // picture, the hover picture while the pointer is over it, and is clickable only where the picture
 // is opaque.
@@ -24,7 +26,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void enterEvent(QEvent* event) override;
+    void enterEvent(MouseEvents::EnterEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
