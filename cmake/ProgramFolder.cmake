@@ -13,3 +13,9 @@ foreach(rel IN LISTS TREVOLAN_DIST_FILES)
 endforeach()
 add_custom_target(trevolan_program_folder ALL DEPENDS ${TREVOLAN_DIST_OUTPUTS})
 add_dependencies(trevolan trevolan_program_folder)
+
+# The build's program folder is portable: the built program keeps its settings, logs and downloads in it.
+# (The macOS bundle is laid out as an installed one and keeps them in the user's data folder.)
+if(NOT APPLE)
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/portable.in" "${TREVOLAN_PROGRAM_DIR}/portable" COPYONLY)
+endif()
