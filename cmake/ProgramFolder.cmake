@@ -1,13 +1,13 @@
 # Lays the files that an installed program has beside its executable: bin/ (catalogue, deployment
 # values example) and dok/ (manual, licence texts). The build leaves a runnable program folder.
 
-file(GLOB_RECURSE TREVOLAN_DIST_FILES CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/dist" "${CMAKE_SOURCE_DIR}/dist/*")
+file(GLOB_RECURSE TREVOLAN_DIST_FILES CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}/dist" "${PROJECT_SOURCE_DIR}/dist/*")
 set(TREVOLAN_DIST_OUTPUTS "")
 foreach(rel IN LISTS TREVOLAN_DIST_FILES)
     set(out "${TREVOLAN_PROGRAM_DIR}/${rel}")
     add_custom_command(OUTPUT "${out}"
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/dist/${rel}" "${out}"
-        DEPENDS "${CMAKE_SOURCE_DIR}/dist/${rel}"
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/dist/${rel}" "${out}"
+        DEPENDS "${PROJECT_SOURCE_DIR}/dist/${rel}"
         COMMENT "Laying ${rel} into the program folder")
     list(APPEND TREVOLAN_DIST_OUTPUTS "${out}")
 endforeach()
