@@ -37,8 +37,11 @@ constexpr char kPortableMarker[] = "portable";
 constexpr char kPropertiesFile[] = "prop_ini.xml";
 constexpr char kUserDataName[] = "Trevolan";
 
-// The program folder for which the installed layout was decided; empty while none was.
+// The program folder for which the installed layout was decided; empty while none was. A portable
+// program folder that cannot be written (copied onto a read-only medium) keeps its shipped files beside
+// the executable and writes into the user's data folder.
 QString installedProgramFolder;
+bool bInstalledWithMarker = false;
 
 // The folder below which the system keeps per-user application data.
 QString userDataBase()
@@ -58,9 +61,10 @@ QString userDataBase()
 void CFolderLayout::DecideLayout()
 {
     const QString folder = ProgramFolder();
-    const bool bPortable =
-        QFileInfo(folder).isWritable() && QFileInfo(folder + "/" + kPortableMarker).exists();
+    const bool bMarker = QFileInfo(folder + "/" + kPortableMarker).exists();
+    const bool bPortable = bMarker && QFileInfo(folder).isWritable();
     installedProgramFolder = bPortable ? QString() : folder;
+    bInstalledWithMarker = !bPortable && bMarker;
 }
 
 CFolderLayout::ELayout CFolderLayout::Layout()
@@ -86,7 +90,7 @@ QString CFolderLayout::ProgramFolder()
 
 QString CFolderLayout::ShippedFolder()
 {
-    if (IsPortable())
+    if (IsPortable() || bInstalledWithMarker)
         return ProgramFolder();
     return QDir::cleanPath(ProgramFolder() + "/" + TREVOLAN_SHIPPED_FROM_PROGRAM);
 }

@@ -11,9 +11,10 @@
 //   folder that is writable and holds the marker file "portable" is used so (the build's program
 //   folder and the demo), and so is every program folder set after the start, as tests set theirs.
 // - installed: the shipped files lie where the installation put them, found relative to the
-//   executable (Contents/Resources of the macOS bundle, <prefix>/share/trevolan on Linux), and the
-//   writable ones in the user's data folder (~/Library/Application Support/Trevolan,
-//   $XDG_DATA_HOME/Trevolan, %APPDATA%\Trevolan), the properties file at its top.
+//   executable (Contents/Resources of the macOS bundle, <prefix>/share/trevolan on Linux; beside it in
+//   a portable program folder that cannot be written), and the writable ones in the user's data folder
+//   (~/Library/Application Support/Trevolan, $XDG_DATA_HOME/Trevolan, %APPDATA%\Trevolan), the
+//   properties file at its top.
 //
 // Paths are absolute (as st_strAppPath is), without a trailing "/"; nothing here creates a folder.
 class CFolderLayout

@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(CFolderLayout::DataFolder(), expected);
     }
 
-    void markerAloneDoesNotMakeAReadOnlyFolderPortable()
+    void readOnlyPortableFolderWritesIntoTheHome()
     {
         InstalledTree tree;
         QVERIFY(writeAll(tree.ProgramFolder() + "/" + CFolderLayout::PortableMarkerName(), ""));
@@ -221,6 +221,9 @@ private slots:
         if (bStillWritable)
             QSKIP("a folder without write permission is still writable for root");
         QVERIFY(!bPortable);
+        // A portable folder on a read-only medium: its shipped files beside it, its writes in the home.
+        QCOMPARE(CFolderLayout::BinFile("base_ini.xml"), tree.ProgramFolder() + "/bin/base_ini.xml");
+        QCOMPARE(CFolderLayout::DataFolder(), tree.Data());
     }
 
     void firstStartTakesTheSettingsOverOnce()

@@ -134,6 +134,9 @@ private:
 private slots:
     void initTestCase()
     {
+#ifdef Q_OS_MACOS
+        QSKIP("on macOS the install is the application bundle (tst_bundlelayout)");
+#endif
         QVERIFY2(m_Dir.isValid(), qPrintable(m_Dir.errorString()));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DESTDIR", Stage());
