@@ -3,6 +3,7 @@
 #include "app/ProgramLoop.h"
 #include "cli/CCommandLine.h"
 #include "cli/CInstanceLock.h"
+#include "core/CDataFolder.h"
 #include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "core/CMyLog.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     std::unique_ptr<CInstanceLock> lock;
     return RunProgramLoop(argc, argv, [&lock]() -> QWidget* {
         if (!lock) {
+            CFolderLayout::DecideLayout();
+            CDataFolder::Prepare();
             lock = std::make_unique<CInstanceLock>(CFolderLayout::DataFolder());
             if (!lock->Acquire()) {
                 CMessageBox::Critical(nullptr, KvAtom::translate("Error"), lock->FailureText());

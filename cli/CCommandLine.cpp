@@ -15,6 +15,7 @@
 #include "cli/CListCommand.h"
 #include "cli/CUpdateCommand.h"
 #include "core/Application.h"
+#include "core/CDataFolder.h"
 #include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "core/CMyLog.h"
@@ -237,6 +238,7 @@ int CCommandLine::Run(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     Application::InitWithoutWindow();
+    CFolderLayout::DecideLayout();
     RegisterTrevolanResources();
     Application::loadTranslations(QString(":/lang"));
     CMessageBox::SetCommandLine(true);
@@ -266,6 +268,7 @@ int CCommandLine::Execute(const CCliOptions& options)
     if (options.IsReadOnly()) {
         CMyLog::SetSuspended(true);
     } else {
+        CDataFolder::Prepare();
         lock = std::make_unique<CInstanceLock>(CFolderLayout::DataFolder());
         if (!lock->Acquire()) {
             CCliOutput::Err(lock->FailureText());

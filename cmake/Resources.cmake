@@ -9,12 +9,12 @@ function(trevolan_write_if_changed path text)
     configure_file("${path}.tmp" "${path}" COPYONLY)
 endfunction()
 
-file(GLOB TREVOLAN_IMAGE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/images/*.png")
-set(dockwidgets_qrc "${CMAKE_BINARY_DIR}/resources/dockwidgets.qrc")
+file(GLOB TREVOLAN_IMAGE_FILES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/resources/images/*.png")
+set(dockwidgets_qrc "${PROJECT_BINARY_DIR}/resources/dockwidgets.qrc")
 set(qrc_text "<RCC>\n  <qresource prefix=\"/\">\n")
-if(EXISTS "${CMAKE_SOURCE_DIR}/resources/images/Trevolan.ico")
-    string(APPEND qrc_text "    <file alias=\"Trevolan.ico\">${CMAKE_SOURCE_DIR}/resources/images/Trevolan.ico</file>\n")
-    string(APPEND qrc_text "    <file alias=\"images/Trevolan.ico\">${CMAKE_SOURCE_DIR}/resources/images/Trevolan.ico</file>\n")
+if(EXISTS "${PROJECT_SOURCE_DIR}/resources/images/Trevolan.ico")
+    string(APPEND qrc_text "    <file alias=\"Trevolan.ico\">${PROJECT_SOURCE_DIR}/resources/images/Trevolan.ico</file>\n")
+    string(APPEND qrc_text "    <file alias=\"images/Trevolan.ico\">${PROJECT_SOURCE_DIR}/resources/images/Trevolan.ico</file>\n")
 endif()
 foreach(image IN LISTS TREVOLAN_IMAGE_FILES)
     get_filename_component(image_name "${image}" NAME)
@@ -25,14 +25,14 @@ trevolan_write_if_changed("${dockwidgets_qrc}" "${qrc_text}")
 
 # Catalogues: lrelease turns the .ts sources into .qm at build time; both are embedded under ":/lang".
 set(TREVOLAN_TS_FILES
-    "${CMAKE_SOURCE_DIR}/resources/lang/en_us.ts"
-    "${CMAKE_SOURCE_DIR}/resources/lang/de_de.ts")
+    "${PROJECT_SOURCE_DIR}/resources/lang/en_us.ts"
+    "${PROJECT_SOURCE_DIR}/resources/lang/de_de.ts")
 # The lrelease of the Qt this builds with, so the .qm files are in the format that Qt reads.
 set(TREVOLAN_QM_FILES "")
-file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/resources/lang")
+file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/resources/lang")
 foreach(ts IN LISTS TREVOLAN_TS_FILES)
     get_filename_component(base "${ts}" NAME_WE)
-    set(qm "${CMAKE_BINARY_DIR}/resources/lang/${base}.qm")
+    set(qm "${PROJECT_BINARY_DIR}/resources/lang/${base}.qm")
     add_custom_command(OUTPUT "${qm}"
         COMMAND Qt${QT_VERSION_MAJOR}::lrelease "${ts}" -qm "${qm}"
         DEPENDS "${ts}"
@@ -41,11 +41,11 @@ foreach(ts IN LISTS TREVOLAN_TS_FILES)
 endforeach()
 add_custom_target(trevolan_translations DEPENDS ${TREVOLAN_QM_FILES})
 
-set(lang_qrc "${CMAKE_BINARY_DIR}/resources/lang.qrc")
+set(lang_qrc "${PROJECT_BINARY_DIR}/resources/lang.qrc")
 set(qrc_text "<RCC>\n  <qresource prefix=\"/lang\">\n")
 foreach(ts IN LISTS TREVOLAN_TS_FILES)
     get_filename_component(base "${ts}" NAME_WE)
-    string(APPEND qrc_text "    <file alias=\"${base}.qm\">${CMAKE_BINARY_DIR}/resources/lang/${base}.qm</file>\n")
+    string(APPEND qrc_text "    <file alias=\"${base}.qm\">${PROJECT_BINARY_DIR}/resources/lang/${base}.qm</file>\n")
     string(APPEND qrc_text "    <file alias=\"${base}.ts\">${ts}</file>\n")
 endforeach()
 string(APPEND qrc_text "  </qresource>\n</RCC>\n")
@@ -56,9 +56,9 @@ set(TREVOLAN_RESOURCE_FILES "${dockwidgets_qrc}" "${lang_qrc}")
 
 # lupdate runs only on demand: `cmake --build build --target trevolan_lupdate`.
 add_custom_target(trevolan_lupdate
-    COMMAND Qt${QT_VERSION_MAJOR}::lupdate -no-obsolete ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/core
-            ${CMAKE_SOURCE_DIR}/diagnostics ${CMAKE_SOURCE_DIR}/model
-            ${CMAKE_SOURCE_DIR}/engine ${CMAKE_SOURCE_DIR}/selfupdate ${CMAKE_SOURCE_DIR}/ui ${CMAKE_SOURCE_DIR}/cli
+    COMMAND Qt${QT_VERSION_MAJOR}::lupdate -no-obsolete ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/core
+            ${PROJECT_SOURCE_DIR}/diagnostics ${PROJECT_SOURCE_DIR}/model
+            ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR}/selfupdate ${PROJECT_SOURCE_DIR}/ui ${PROJECT_SOURCE_DIR}/cli
             -ts ${TREVOLAN_TS_FILES}
-    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     COMMENT "Updating the translation catalogues")

@@ -2,25 +2,62 @@
 
 #include <QString>
 
-// Where the program keeps its files, spelled in this one place. What ships with the program hangs off
-// the program folder (bin/ with the catalogue, the deployment values and the help texts; dok/); what
-// the program writes hangs off the data folder (the properties file in bin/, log/, downloads/ and the
-// lock). In this portable layout the data folder is the program folder: DataFolder() is the one
-// place that moves everything writable elsewhere. Paths are absolute (as st_strAppPath is), without a
-// trailing "/"; nothing here creates a folder.
+// Where the program keeps its files, spelled in this one place. What ships with the program and is
+// only read hangs off the shipped folder (bin/ with the catalogue, the deployment values and the help
+// texts; dok/); what the program writes hangs off the data folder (the properties file, log/,
+// downloads/ and the lock). Both are derived here, from the program folder and the layout:
+//
+// - portable: everything lies in the program folder, the properties file in its bin/. A program
+//   folder that is writable and holds the marker file "portable" is used so (the build's program
+//   folder and the demo), and so is every program folder set after the start, as tests set theirs.
+// - installed: the shipped files lie where the installation put them, found relative to the
+//   executable (Contents/Resources of the macOS bundle, <prefix>/share/trevolan on Linux; beside it in
+//   a portable program folder that cannot be written), and the writable ones in the user's data folder
+//   (~/Library/Application Support/Trevolan, $XDG_DATA_HOME/Trevolan, %APPDATA%\Trevolan), the
+//   properties file at its top.
+//
+// Paths are absolute (as st_strAppPath is), without a trailing "/"; nothing here creates a folder.
 class CFolderLayout
 {
 public:
+    enum class ELayout
+    {
+        Portable,
+        Installed
+    };
+
+    // Decides the layout for the program folder that st_strAppPath names now: portable when that folder
+    // is writable and holds the marker file, installed otherwise. Called where the program starts. The
+    // decision holds for that folder only: a program folder set later is portable.
+    static void DecideLayout();
+    // The layout in use for the current program folder.
+    static ELayout Layout();
+    static bool IsPortable();
+    // The name of the marker file that keeps a program folder portable ("portable").
+    static QString PortableMarkerName();
+
     // The folder of the executable (Application::st_strAppPath).
     static QString ProgramFolder();
+    // The root of what ships with the program and is only read.
+    static QString ShippedFolder();
     // The root of everything the program writes.
     static QString DataFolder();
+    // The user's own data folder for Trevolan, whatever the layout (HOME, XDG_DATA_HOME and APPDATA
+    // say where it is).
+    static QString UserDataFolder();
 
-    // bin/<fileName> beside the executable: the catalogue, bin/deploy.ini, bin/help.ini.
+    // bin/<fileName> of the shipped folder: the catalogue, bin/deploy.ini, bin/help.ini.
     static QString BinFile(const QString& fileName);
-    // bin/<fileName> of the data folder: the user's properties file and its dated copies.
+    // The folder of the user's properties file and its dated copies: bin/ of the program folder when
+    // portable, the data folder when installed.
+    static QString SettingsFolder();
     static QString SettingsFile(const QString& fileName);
-    // dok/<fileName>: the manual and the licence texts.
+    // The name of the user's properties file ("prop_ini.xml").
+    static QString PropertiesFileName();
+    // bin/<fileName> of the program folder, where the portable layout keeps the properties file (and
+    // earlier versions kept it always).
+    static QString ProgramFolderSettingsFile(const QString& fileName);
+    // dok/<fileName> of the shipped folder: the manual and the licence texts.
     static QString DokFile(const QString& fileName);
 
     // log/: one log per component, started afresh at every start.

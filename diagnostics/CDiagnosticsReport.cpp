@@ -104,6 +104,8 @@ void CDiagnosticsReport::AddProgram(QStringList& lines) const
     lines << "Qt: " + CProgramInfo::QtVersion();
     lines << "Operating system: " + CProgramInfo::OperatingSystem();
     lines << "Program folder: " + Application::st_strAppPath;
+    lines << "Data folder: " + CFolderLayout::DataFolder() +
+                 (CFolderLayout::IsPortable() ? " (portable)" : " (installed)");
     lines << "Language: " + Application::GetLanguage();
     lines << "Data server: " + OrNone(CDeployConfig::DataServerBaseUrl());
     lines << "Program download server: " + OrNone(CDeployConfig::UpdateServerBaseUrl());
@@ -197,7 +199,7 @@ void CDiagnosticsReport::AddStore(QStringList& lines) const
 
 QStringList CDiagnosticsReport::TargetFolders() const
 {
-    QStringList folders{Application::st_strAppPath};
+    QStringList folders{Application::st_strAppPath, CFolderLayout::DataFolder()};
     if (!m_pModel)
         return folders;
     for (int i = 0; i < m_pModel->GetProductListSize(); ++i) {

@@ -10,6 +10,7 @@
 #include <QXmlStreamWriter>
 
 #include "core/Application.h"
+#include "core/CDataFolder.h"
 #include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "model/CCategory.h"
@@ -25,7 +26,7 @@
 
 namespace {
 const QString kBaseFile = QStringLiteral("base_ini.xml");
-const QString kPropFile = QStringLiteral("prop_ini.xml");
+const QString kPropFile = CFolderLayout::PropertiesFileName();
 
 const QString kRoot = QStringLiteral("data");
 const QString kApp = QStringLiteral("App");
@@ -64,6 +65,10 @@ CDataModel::CDataModel()
 {
     m_Log.m_strFileName = "log_datamodel.txt";
     m_Log.WriteString("Init", true);
+    // What the start did to the data folder (created, settings taken over) is told once, here.
+    const QStringList notes = CDataFolder::TakeStartNotes();
+    for (const QString& note : notes)
+        m_Log.WriteString(note);
 }
 
 CDataModel::~CDataModel()

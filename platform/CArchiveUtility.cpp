@@ -9,8 +9,11 @@ const char* const kArchiveUtilityPaths[] = {
     "/System/Library/CoreServices/Archive Utility.app/Contents/MacOS/Archive Utility",
     "/System/Library/CoreServices/Applications/Archive Utility.app/Contents/MacOS/Archive Utility",
 };
+const char* const kDittoPath = "/usr/bin/ditto";
 #endif
 const char* const kUnzipName = "unzip";
+// unzip's exit codes from 2 on are errors (1 only warns, for instance of a skipped "../").
+constexpr int kFirstUnzipErrorCode = 2;
 } // namespace
 
 QStringList CArchiveUtility::CandidatePaths()
@@ -55,4 +58,40 @@ QString CArchiveUtility::MissingPath()
 QString CArchiveUtility::UnzipPath()
 {
     return QStandardPaths::findExecutable(kUnzipName);
+}
+
+QString CArchiveUtility::UnpackProgram()
+{
+#ifdef Q_OS_MACOS
+    return QFileInfo(kDittoPath).isExecutable() ? QString::fromLatin1(kDittoPath) : QString();
+#else
+    return UnzipPath();
+#endif
+}
+
+QString CArchiveUtility::UnpackProgramName()
+{
+#ifdef Q_OS_MACOS
+    return QString::fromLatin1(kDittoPath);
+#else
+    return QString::fromLatin1(kUnzipName);
+#endif
+}
+
+QStringList CArchiveUtility::UnpackArguments(const QString& archive, const QString& target)
+{
+#ifdef Q_OS_MACOS
+    return {"-x", "-k", archive, target};
+#else
+    return {"-q", "-o", archive, "-d", target};
+#endif
+}
+
+bool CArchiveUtility::IsUnpackError(int exitCode)
+{
+#ifdef Q_OS_MACOS
+    return exitCode != 0;
+#else
+    return exitCode >= kFirstUnzipErrorCode;
+#endif
 }

@@ -14,6 +14,7 @@ TREVOLAN_PACKAGES=(
     qtbase5-dev qttools5-dev qttools5-dev-tools
     zip unzip
     fontconfig fonts-dejavu-core
+    dpkg-dev appstream desktop-file-utils
 )
 
 trevolan_missing_packages() {

@@ -17,6 +17,7 @@
 #include "model/CProduct.h"
 #include "model/CSafeRemove.h"
 #include "platform/CArchiveUtility.h"
+#include "platform/CBundleTree.h"
 #include "platform/CSystemOpener.h"
 
 namespace {
@@ -28,8 +29,18 @@ const char* const kBundleExtension = ".app";
 // The version file is one short line; more than this is not a version file.
 constexpr qint64 kMaxVersionFileBytes = 64 * 1024;
 constexpr int kMaxVersionLength = 32;
-// unzip's exit codes from 2 on are errors (1 only warns, for instance of a skipped "../").
-constexpr int kFirstUnzipErrorCode = 2;
+const char* const kRefusedText = "The program update was refused: it holds a link that points outside "
+                                 "its bundle.";
+
+// Moves the link `from` itself to `to`, whatever it points to (also where its target has moved on).
+bool moveLink(const QString& from, const QString& to)
+{
+#ifdef Q_OS_UNIX
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#else
+    return QFile::rename(from, to);
+#endif
+}
 } // namespace
 
 CTVLVersion::CTVLVersion(QObject* parent) : QObject(parent), m_strVersionFile("mac_version.txt")
@@ -258,11 +269,12 @@ bool CTVLVersion::InstallTrevolan()
     QStringList missing;
     if (m_strZipFileName.isEmpty() || !QFileInfo(zip).isFile())
         missing << "Missing file " + zip;
-    const QString unzip = CArchiveUtility::UnzipPath();
+    const QString unpacker = CArchiveUtility::UnpackProgram();
     if (!CArchiveUtility::IsPresent())
         missing << "Missing file " + CArchiveUtility::MissingPath();
-    else if (unzip.isEmpty())
-        missing << QStringLiteral("Missing file unzip");
+    else if (unpacker.isEmpty())
+        missing << "Missing file " + CArchiveUtility::UnpackProgramName();
+    m_bUnpackRefused = false;
 
     // Whatever an earlier unpacking left is replaced by exactly what this archive holds.
     if (!m_strInstFileName.isEmpty())
@@ -282,9 +294,9 @@ bool CTVLVersion::InstallTrevolan()
     connect(m_pProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &CTVLVersion::unzipProdRrocessFinishedSlot);
     connect(m_pProcess, &QProcess::errorOccurred, this, &CTVLVersion::unzipProcessErrorSlot);
-    m_pProcess->setProgram(unzip);
+    m_pProcess->setProgram(unpacker);
     // Unpacked into a folder of its own, so the archive can only ever add what is moved from there.
-    m_pProcess->setArguments({"-q", "-o", zip, "-d", StagingDir()});
+    m_pProcess->setArguments(CArchiveUtility::UnpackArguments(zip, StagingDir()));
     m_pProcess->setStandardInputFile(QProcess::nullDevice());
     m_pProcess->setStandardOutputFile(QProcess::nullDevice());
     m_pProcess->start();
@@ -329,13 +341,22 @@ void CTVLVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatu
         FinishUnzip();
         return;
     }
-    if (exitCode >= kFirstUnzipErrorCode) {
+    if (CArchiveUtility::IsUnpackError(exitCode)) {
         m_Log.WriteString("!!Error UPDATE-RESULT == UNZIP FAILED (exit code " + QString::number(exitCode) +
                           ") " + GetNewTVLVersionInstFilePath());
         FinishUnzip();
         return;
     }
     const QString src = StagingDir() + "/" + m_strUnzipDirName;
+    QString problem;
+    if (!CheckUnpackedBundles(src, &problem)) {
+        // A bundle with a link out of itself is not moved into place: nothing of it can be started.
+        m_bUnpackRefused = true;
+        m_Log.WriteString("!!Error UPDATE-RESULT == REFUSED " + problem);
+        CMessageBox::Critical(nullptr, "Error", translate(kRefusedText) + "\n" + problem);
+        FinishUnzip();
+        return;
+    }
     if (!moveDirCentents(src, m_strDownloadDir))
         m_Log.WriteString("!!ERROR Not every file was moved from " + src);
     m_Log.WriteString(src + " - " + m_strDownloadDir);
@@ -359,8 +380,27 @@ bool CTVLVersion::removeDir(const QString& dir)
     return CSafeRemove::RemoveRecursively(dir);
 }
 
+bool CTVLVersion::CheckUnpackedBundles(const QString& folder, QString* pProblem)
+{
+    // Every top-level folder is a bundle that must hold its links inside itself; a link at the top
+    // belongs to no bundle.
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink()) {
+            *pProblem = entry.filePath() + " -> " + CBundleTree::LinkTarget(entry.filePath()) +
+                        " lies outside every bundle";
+            return false;
+        }
+        if (entry.isDir() && !CBundleTree::CheckLinks(entry.filePath(), pProblem))
+            return false;
+    }
+    return true;
+}
+
 bool CTVLVersion::moveDirCentents(const QString& src, const QString& dst)
 {
+    const QString root = QDir::cleanPath(QFileInfo(src).absoluteFilePath());
     bool bAllMoved = true;
     QQueue<QPair<QString, QString>> pending;
     pending.enqueue({src, dst});
@@ -392,10 +432,46 @@ bool CTVLVersion::moveDirCentents(const QString& src, const QString& dst)
                 bAllMoved = false;
             }
         }
+        if (!MoveLinks(root, pair.first, pair.second))
+            bAllMoved = false;
         const QStringList folders =
             sourceDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
         for (const QString& folder : folders)
             pending.enqueue({pair.first + "/" + folder, pair.second + "/" + folder});
+    }
+    return bAllMoved;
+}
+
+bool CTVLVersion::MoveLinks(const QString& root, const QString& from, const QString& to)
+{
+    bool bAllMoved = true;
+    // QDir::System lists links whose target has moved on already; names beginning with a dot stay.
+    const QFileInfoList entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::System, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isSymLink())
+            continue;
+        const QString target = CBundleTree::LinkTarget(entry.filePath());
+        if (!CBundleTree::IsLinkInside(root, entry.filePath(), target)) {
+            m_Log.WriteString("!!WARNING Not moved, a link out of " + root + ": " + entry.filePath() +
+                              " -> " + target);
+            continue;
+        }
+        const QString path = to + "/" + entry.fileName();
+        const QFileInfo existing(path);
+        if (existing.isDir() && !existing.isSymLink()) {
+            m_Log.WriteString("!!ERROR A folder stands where a link goes: " + path);
+            bAllMoved = false;
+            continue;
+        }
+        if ((existing.exists() || existing.isSymLink()) && !QFile::remove(path)) {
+            m_Log.WriteString("!!ERROR Cannot replace " + path);
+            bAllMoved = false;
+            continue;
+        }
+        if (!moveLink(entry.filePath(), path)) {
+            m_Log.WriteString("!!ERROR Cannot move the link " + entry.filePath() + " to " + path);
+            bAllMoved = false;
+        }
     }
     return bAllMoved;
 }

@@ -16,9 +16,9 @@
 // quits. The data model owns exactly one; the program update dialog drives download and installation.
 //
 // The server address comes from the deployment values (UpdateServerBaseUrl); nothing from the server
-// is trusted: the version text must be plain letters and digits before it names a file, no symbolic
-// link from the archive is installed, and both bundles must pass the code-signature check before
-// anything is started.
+// is trusted: the version text must be plain letters and digits before it names a file, a bundle with
+// a symbolic link out of itself is refused (the links a real bundle holds inside itself are kept), and
+// both bundles must pass the code-signature check before anything is started.
 class CTVLVersion : public QObject, public KvAtom
 {
     Q_OBJECT
@@ -61,9 +61,14 @@ public:
     // never there.
     static bool removeDir(const QString& dir);
     // Moves the files of src, folder by folder, into the same places below dst, replacing files of
-    // the same name. Names beginning with a dot and symbolic links are left behind, and no link in
-    // dst is written through. True when every file was moved.
+    // the same name; files keep their modes. Symbolic links whose target is relative and stays inside
+    // src are moved as links (they point to the same place below dst); other links and names beginning
+    // with a dot are left behind, and no link in dst is written through. True when every file and
+    // kept link was moved.
     bool moveDirCentents(const QString& src, const QString& dst);
+    // True when every bundle unpacked into `folder` (each folder at its top) keeps its links inside
+    // itself and no link stands at the top; otherwise false with the offending link in *pProblem.
+    static bool CheckUnpackedBundles(const QString& folder, QString* pProblem);
     // "1402" -> "1.4.0.2": a dot between every two characters.
     static QString DisplayVersion(const QString& version);
     // True when a version text may name files and URLs: 1 to 32 ASCII letters and digits.
@@ -83,6 +88,8 @@ public:
     CMyLog m_Log;
     // Set once the updater has been opened and the event loop told to end: nothing new may start then.
     bool m_bHandedOver = false;
+    // The last unpacking was refused (after an error box): a bundle held a link out of itself.
+    bool m_bUnpackRefused = false;
     // Checks the bundles' code signatures off the GUI thread before the hand-over.
     CSignatureCheckThread m_SignatureCheck;
 
@@ -122,6 +129,8 @@ private:
     // Cleans the unpacking folder up and announces the end of the unpacking.
     void FinishUnzip();
     void DiscardProcess();
+    // Moves the links of the folder `from` (below `root`) into `to`, as moveDirCentents does.
+    bool MoveLinks(const QString& root, const QString& from, const QString& to);
     // The signature check has ended: hands over when both bundles passed.
     void SignatureCheckFinishedSlot();
     // Opens the updater and ends the event loop; false (after an error box) when it cannot be opened.

@@ -244,7 +244,7 @@ void dlgUpdateTVLVersion::UnzipNewVersionFinishedSlot()
     const QString bundle = m_pTVLVersion->GetNewTVLVersionInstFilePath();
     if (QFileInfo(bundle).isDir())
         emit SignalStartInstallFile();
-    else
+    else if (!m_pTVLVersion->m_bUnpackRefused) // the engine has said why already
         ShowMissingFile(bundle);
 }
 

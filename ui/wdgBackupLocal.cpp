@@ -5,8 +5,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QProgressBar>
+#include <QStandardPaths>
 
 #include "core/Application.h"
+#include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "engine/CDSVersion.h"
 #include "model/CDataModel.h"
@@ -97,6 +99,15 @@ QString wdgBackupLocal::GetKestrovaDir(const QString& path)
     return folder;
 }
 
+QString wdgBackupLocal::ArchiveStartFolder()
+{
+    if (CFolderLayout::IsPortable())
+        return GetKestrovaDir(Application::st_strAppPath);
+    // An installed program's folders are read-only and not the user's: archives go among the documents.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 QString wdgBackupLocal::SuggestedArchiveName(const QString& version, const QString& revision)
 {
     return "Trevolan_" + CDSVersion::cutDig(version) + "_" + revision + ".zip";
@@ -117,7 +128,7 @@ void wdgBackupLocal::ClickedCreateBackup()
 
     const QString suggested =
         SuggestedArchiveName(m_pDSVersion->m_strLocalVersion, m_pDSVersion->m_strLocalRevision);
-    const QString start = QDir(GetKestrovaDir(Application::st_strAppPath)).filePath(suggested);
+    const QString start = QDir(ArchiveStartFolder()).filePath(suggested);
     QString archive = CFileChooser::GetSaveFileName(window(), translate("Create backup"), start);
     if (archive.isEmpty())
         return;
@@ -134,8 +145,8 @@ void wdgBackupLocal::ClickedLoadBackup()
 {
     if (!m_pDSVersion)
         return;
-    const QString archive = CFileChooser::GetOpenFileName(window(), translate("Load backup"),
-                                                          GetKestrovaDir(Application::st_strAppPath));
+    const QString archive =
+        CFileChooser::GetOpenFileName(window(), translate("Load backup"), ArchiveStartFolder());
     if (archive.isEmpty())
         return;
 

@@ -31,8 +31,11 @@ public:
     // Sets the texts again in the current language and empties the status line.
     void retranslate();
 
-    // The folder four levels above `path` (where both file dialogs start).
+    // The folder four levels above `path`.
     static QString GetKestrovaDir(const QString& path);
+    // Where both file dialogs start: four levels above a portable program folder; for an installed
+    // program the user's documents folder (the home folder when there is none).
+    static QString ArchiveStartFolder();
     // The archive name offered for the store of `version` and `revision`:
     // "Trevolan_" + the version's digits + "_" + revision + ".zip".
     static QString SuggestedArchiveName(const QString& version, const QString& revision);

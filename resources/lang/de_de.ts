@@ -905,5 +905,9 @@
         <source>Checking the signature…</source>
         <translation>Die Signatur wird geprüft…</translation>
     </message>
+    <message>
+        <source>The program update was refused: it holds a link that points outside its bundle.</source>
+        <translation>Das Programm-Update wurde abgelehnt: Es enthält eine Verknüpfung, die aus seinem Paket hinausweist.</translation>
+    </message>
 </context>
 </TS>

@@ -905,5 +905,9 @@
         <source>Checking the signature…</source>
         <translation>Checking the signature…</translation>
     </message>
+    <message>
+        <source>The program update was refused: it holds a link that points outside its bundle.</source>
+        <translation>The program update was refused: it holds a link that points outside its bundle.</translation>
+    </message>
 </context>
 </TS>

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "cli/CInstanceLock.h"
+#include "core/CFolderLayout.h"
 #include "tests/support/DatasetUpdateFixture.h"
 
 using namespace dsupdate;
@@ -75,6 +76,11 @@ private:
         if (link(QFile::encodeName(built).constData(), QFile::encodeName(target).constData()) != 0 &&
             !QFile::copy(built, target))
             return false;
+        // A program folder of its own, as the build's: portable, so that nothing goes to a home folder.
+        QFile marker(folder + "/" + CFolderLayout::PortableMarkerName());
+        if (!marker.open(QIODevice::WriteOnly))
+            return false;
+        marker.close();
         return QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ExeOwner);
     }

@@ -99,8 +99,10 @@ private slots:
         const QString report = CDiagnosticsReport(model.get()).Text();
 
         for (const QString& part :
-             {QString("Program folder: ") + folder.path(), QString("X-Plane 11: ") + sim + " (valid)",
-              QString("X-Plane 10: /nowhere (not valid)"), QString("installed: 1801 R. 3"),
+             {QString("Program folder: ") + folder.path(),
+              QString("Data folder: ") + folder.path() + " (portable)",
+              QString("X-Plane 11: ") + sim + " (valid)", QString("X-Plane 10: /nowhere (not valid)"),
+              QString("installed: 1801 R. 3"),
               "listed by X-Plane's installer in " +
                   QDir::toNativeSeparators(CXPlaneInstallList::ListPath(11)) + ": " + sim +
                   " (valid), /gone/X-Plane 11 (not valid)",

@@ -30,6 +30,10 @@ struct ArchiveLayout
     QString strUpdaterIdentity = "Kestrova Test";
     QString strSymlinkTarget;      // when set: a link "outside" in the folder pointing there
     bool bStaleExtraAtTop = false; // a file beside the folder at the archive's top level
+    // A framework in the program bundle as a real one is laid out: an executable, nested folders and
+    // the links Versions/Current -> 5, QtCore -> Versions/Current/QtCore, Resources -> ….
+    bool bFramework = false;
+    QString strBundleLinkTarget; // when set: a link Contents/Frameworks/extra in the program bundle
 };
 
 // A program folder, a vendor stand-in serving /downloads/trevolan/ and a folder of substitute tools put
@@ -145,6 +149,12 @@ public:
             ok = ok && WriteFile(bundle + "/MacOS/Trevolan", "#!/bin/sh\necho new program\n");
             ok = ok && WriteFile(bundle + "/Resources/readme.txt", "version " + version.toUtf8() + "\n");
             ok = ok && WriteFile(bundle + "/signature", layout.strProgramIdentity.toUtf8() + "\n");
+            ok = ok && QFile::setPermissions(bundle + "/MacOS/Trevolan", kExecutable);
+            if (layout.bFramework)
+                ok = ok && WriteFramework(bundle + "/Frameworks/QtCore.framework");
+            if (!layout.strBundleLinkTarget.isEmpty())
+                ok = ok && QDir().mkpath(bundle + "/Frameworks") &&
+                     QFile::link(layout.strBundleLinkTarget, bundle + "/Frameworks/extra");
         }
         if (layout.bUpdaterBundle) {
             const QString bundle = folder + "/tvl_au.app/Contents";
@@ -168,6 +178,12 @@ public:
         zip.start(m_strZip, QStringList{"-q", "-r", "-y", archive} + entries);
         return zip.waitForFinished(kWaitMs) && zip.exitStatus() == QProcess::NormalExit &&
                zip.exitCode() == 0;
+    }
+
+    // The folder BuildArchive packed for `version`, kept as it was: KV_TREVOLAN_V<version>_MAC.
+    QString ArchiveSource(const QString& version) const
+    {
+        return m_WorkDir.path() + "/" + version + "/KV_TREVOLAN_V" + version + "_MAC";
     }
 
     // Writes an executable script into the tools folder and returns its path.
@@ -248,6 +264,26 @@ public:
     {
         if (!QuitRequested())
             QCoreApplication::exit(kStillRunning);
+    }
+
+    static constexpr QFileDevice::Permissions kExecutable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+        QFileDevice::WriteUser | QFileDevice::ExeUser | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::ExeOther;
+
+    // A framework laid out as macOS frameworks are: the versioned files and the links to them.
+    static bool WriteFramework(const QString& framework)
+    {
+        const QString version = framework + "/Versions/5";
+        return WriteFile(version + "/QtCore", "\x7f"
+                                              "ELF framework binary\n") &&
+               QFile::setPermissions(version + "/QtCore", kExecutable) &&
+               WriteFile(version + "/Resources/Info.plist", "<plist/>\n") &&
+               WriteFile(version + "/Headers/qglobal.h", "#pragma once\n") &&
+               QFile::link("5", framework + "/Versions/Current") &&
+               QFile::link("Versions/Current/QtCore", framework + "/QtCore") &&
+               QFile::link("Versions/Current/Resources", framework + "/Resources") &&
+               QFile::link("Versions/Current/Headers", framework + "/Headers");
     }
 
     TestProgramFolder m_Program;

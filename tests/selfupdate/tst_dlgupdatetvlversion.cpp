@@ -252,6 +252,30 @@ private slots:
         QVERIFY(m_pFixture->VerifierRecord().isEmpty());
     }
 
+    void refusedBundleShowsOnlyTheRefusal()
+    {
+        QString why;
+        QVERIFY2(Open("1410", &why, false), qPrintable(why));
+        ArchiveLayout layout;
+        layout.strBundleLinkTarget = "/etc";
+        QVERIFY(m_pFixture->BuildArchive("1410", layout));
+        QVERIFY(Download());
+
+        const int rc = SelfUpdateFixture::RunApplicationLoop([this] {
+            QObject::connect(m_pEngine.get(), &CTVLVersion::SignalUnzipNewVersionFinished, m_pDialog.get(),
+                             [] { SelfUpdateFixture::EndIfStillRunning(); });
+            QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
+        });
+        QCOMPARE(rc, int(SelfUpdateFixture::kStillRunning));
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateUnpacked);
+        const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().text.startsWith("The program update was refused"),
+                 qPrintable(boxes.first().text));
+        QVERIFY(!QFileInfo::exists(m_pFixture->OpenerRecordPath()));
+        QVERIFY(m_pFixture->VerifierRecord().isEmpty());
+    }
+
     void failingUnzipEndsWithTheMissingFileMessage_data()
     {
         QTest::addColumn<QByteArray>("script");

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 #include "core/CMessageBox.h"
 #include "net/DownloadManager.h"
 #include "platform/CArchiveUtility.h"
+#include "platform/CBundleTree.h"
 #include "selfupdate/CTVLVersion.h"
 #include "tests/selfupdate/SelfUpdateFixture.h"
 #include "tests/support/EventSupport.h"
@@ -21,6 +23,29 @@ bool exists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// Every entry below `root`, links not followed, sorted: its path, its kind and what makes it itself (a
+// link's target text; a file's permissions and content).
+QStringList TreeListing(const QString& root)
+{
+    QStringList listing;
+    QDirIterator entries(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const QFileInfo info = entries.fileInfo();
+        const QString relative = QDir(root).relativeFilePath(path);
+        if (info.isSymLink())
+            listing << relative + " link " + CBundleTree::LinkTarget(path);
+        else if (info.isDir())
+            listing << relative + " folder";
+        else
+            listing << relative + " file " + QString::number(int(info.permissions()), 8) + " " +
+                           QString::fromLatin1(SelfUpdateFixture::ReadFile(path).toHex());
+    }
+    listing.sort();
+    return listing;
 }
 } // namespace
 
@@ -254,6 +279,8 @@ private slots:
         QVERIFY(SelfUpdateFixture::WriteFile(outside + "/secret.txt", "user file"));
         QVERIFY(QFile::link(outside, src + "/linkdir"));
         QVERIFY(QFile::link(outside + "/secret.txt", src + "/a/linkfile"));
+        QVERIFY(QFile::link("b/deep.txt", src + "/a/inside"));
+        QVERIFY(QFile::link("../../top.txt", src + "/a/b/up"));
 
         QVERIFY(m_pEngine->moveDirCentents(src, dst));
 
@@ -263,7 +290,10 @@ private slots:
         QVERIFY(!exists(src + "/top.txt"));
         QVERIFY(!exists(src + "/a/b/deep.txt"));
         QVERIFY2(!exists(dst + "/a/.hidden"), "names beginning with a dot stay behind");
-        QVERIFY2(!exists(dst + "/linkdir") && !exists(dst + "/a/linkfile"), "links are never installed");
+        QVERIFY2(!exists(dst + "/linkdir") && !exists(dst + "/a/linkfile"), "links out of src stay behind");
+        QCOMPARE(CBundleTree::LinkTarget(dst + "/a/inside"), QString("b/deep.txt"));
+        QCOMPARE(CBundleTree::LinkTarget(dst + "/a/b/up"), QString("../../top.txt"));
+        QCOMPARE(SelfUpdateFixture::ReadFile(dst + "/a/b/up"), QByteArray("new top"));
         QCOMPARE(SelfUpdateFixture::ReadFile(outside + "/secret.txt"), QByteArray("user file"));
         QVERIFY(QFileInfo(src + "/a/b").isDir());
 
@@ -382,19 +412,71 @@ private slots:
         QVERIFY(boxes.first().text.endsWith(m_pEngine->GetUpdaterFilePath()));
     }
 
-    void archiveLinksAreNotInstalled()
+    void realBundleArrivesIntact()
     {
+        QString why;
+        QVERIFY2(Start("1.4.0.2", &why), qPrintable(why));
+        ArchiveLayout layout;
+        layout.bFramework = true;
+        QVERIFY2(Unpack("1500", layout, &why), qPrintable(why));
+        QVERIFY(CMessageBox::Records().isEmpty());
+        QVERIFY(!m_pEngine->m_bUnpackRefused);
+
+        const QString source = m_pFixture->ArchiveSource("1500");
+        for (const QString bundle : {"KV_TREVOLAN_V1500.app", "tvl_au.app"}) {
+            const QStringList expected = TreeListing(source + "/" + bundle);
+            QVERIFY(expected.size() > 3);
+            QCOMPARE(TreeListing(m_pFixture->DownloadFile(bundle)), expected);
+        }
+        const QString framework =
+            m_pFixture->DownloadFile("KV_TREVOLAN_V1500.app/Contents/Frameworks/QtCore.framework");
+        QVERIFY(QFileInfo(framework + "/QtCore").isSymLink());
+        QVERIFY2(QFileInfo(framework + "/QtCore").isExecutable(), "the link leads to the executable");
+        QVERIFY(
+            QFileInfo(m_pEngine->GetNewTVLVersionInstFilePath() + "/Contents/MacOS/Trevolan").isExecutable());
+    }
+
+    void linkOutOfTheBundleRefusesTheUpdate_data()
+    {
+        QTest::addColumn<QString>("bundleLink");
+        QTest::addColumn<QString>("topLink");
+        QTest::newRow("absolute link in the bundle") << "@outside@" << QString();
+        QTest::newRow("relative link out of the bundle") << "../../../../../user" << QString();
+        QTest::newRow("relative link into the other bundle") << "../../../tvl_au.app/Contents" << QString();
+        QTest::newRow("link to nothing") << "missing/file" << QString();
+        QTest::newRow("link beside the bundles") << QString() << "@outside@";
+    }
+
+    void linkOutOfTheBundleRefusesTheUpdate()
+    {
+        QFETCH(QString, bundleLink);
+        QFETCH(QString, topLink);
         QString why;
         QVERIFY2(Start("1.4.0.2", &why), qPrintable(why));
         const QString outside = m_pFixture->m_WorkDir.path() + "/user";
         QVERIFY(SelfUpdateFixture::WriteFile(outside + "/document.txt", "mine"));
         ArchiveLayout layout;
-        layout.strSymlinkTarget = outside;
+        layout.bFramework = true;
+        layout.strBundleLinkTarget = bundleLink.replace("@outside@", outside);
+        layout.strSymlinkTarget = topLink.replace("@outside@", outside);
         QVERIFY2(Unpack("1500", layout, &why), qPrintable(why));
-        QVERIFY(QFileInfo(m_pEngine->GetNewTVLVersionInstFilePath()).isDir());
+
+        QVERIFY(m_pEngine->m_bUnpackRefused);
+        const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().title, QString("Error"));
+        QCOMPARE(boxes.first().icon, QMessageBox::Critical);
+        QVERIFY2(boxes.first().text.startsWith("The program update was refused: it holds a link that points "
+                                               "outside its bundle.\n"),
+                 qPrintable(boxes.first().text));
+        // Nothing of the update is in place, so nothing can be started; the user's files are untouched.
+        QVERIFY(!exists(m_pEngine->GetNewTVLVersionInstFilePath()));
+        QVERIFY(!exists(m_pEngine->GetUpdaterFilePath()));
+        QVERIFY(!exists(m_pFixture->DownloadFile("update")));
         QVERIFY(!exists(m_pFixture->DownloadFile("outside")));
-        QVERIFY(!exists(m_pFixture->DownloadFile("document.txt")));
         QCOMPARE(SelfUpdateFixture::ReadFile(outside + "/document.txt"), QByteArray("mine"));
+        QVERIFY(m_pFixture->VerifierRecord().isEmpty());
+        QVERIFY(!exists(m_pFixture->OpenerRecordPath()));
     }
 
     void unzipFailureEndsTheUnpacking_data()

@@ -267,7 +267,7 @@ void TestDlgHelp::foldOutsGrowAndShrinkTheDialog()
 
 void TestDlgHelp::shippedDokFolder()
 {
-    const QString dokFolder = QStringLiteral(TREVOLAN_PROGRAM_DIR "/dok");
+    const QString dokFolder = QStringLiteral(TREVOLAN_SHIPPED_DIR "/dok");
     if (!QFile::exists(dokFolder + "/Manual.pdf"))
         QSKIP("the program folder has not been built");
     QVERIFY(readFile(dokFolder + "/Manual.pdf").startsWith("%PDF-"));

@@ -4,9 +4,7 @@
 #include <QDataStream>
 #include <QSaveFile>
 
-namespace {
-
-QByteArray PngBytes(const QImage& image)
+QByteArray CIcoWriter::PngBytes(const QImage& image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -14,8 +12,6 @@ QByteArray PngBytes(const QImage& image)
     image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
     return bytes;
 }
-
-} // namespace
 
 QByteArray CIcoWriter::Encode(const QList<QImage>& images)
 {

@@ -16,4 +16,7 @@ public:
     // Encodes the images and writes them to strPath in one step; on failure returns false and sets
     // *pError when it is given.
     static bool Write(const QString& strPath, const QList<QImage>& images, QString* pError);
+
+    // The image as PNG bytes, in 32-bit ARGB; empty when it cannot be encoded.
+    static QByteArray PngBytes(const QImage& image);
 };
