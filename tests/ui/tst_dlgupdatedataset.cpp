@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(boxes.at(0).title, QString("Error"));
         QCOMPARE(boxes.at(0).icon, QMessageBox::Critical);
         QCOMPARE(boxes.at(0).text,
-                 QString("The Product-Select-List ist empty.\nPlease select products for update."));
+                 QString("The product selection list is empty.\nPlease select products for update."));
         QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateOffered);
         QCOMPARE(Text(), QString("1802 ready for download."));
         QVERIFY(Usable(m_pDialog->m_pDownloadButton));

@@ -16,6 +16,7 @@
 #include "core/KvAtom.h"
 #include "core/TrevolanResources.h"
 #include "model/CDataModel.h"
+#include "model/CProduct.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/CDialogRunner.h"
@@ -509,15 +510,19 @@ private slots:
         QCOMPARE(empty.currentIndex(), 0);
     }
 
-    // The entries follow the data set list; the first always reports the untranslated "All", also while
-    // it reads "Alle".
+    // The entries follow the data set list, leaving out the data sets no product takes (filtering by
+    // one would show an empty list); the first always reports the untranslated "All", also while it
+    // reads "Alle".
     void filterReportsDatasetsAndUntranslatedAll()
     {
         TestProgramFolder folder;
         QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
         CDataModel model;
-        model.m_DatasetList.Add("XP11_Native");
-        model.m_DatasetList.Add("FF_A320");
+        for (const char* dataset : {"P3D_Native", "XP11_Native", "FSX_Native", "FF_A320"})
+            model.m_DatasetList.Add(dataset);
+        model.m_ProductList.Add("Airbus")->m_strDataset = "FF_A320";
+        model.m_ProductList.Add("Default Data")->m_strDataset = "XP11_Native";
+        model.m_ProductList.Add("Default Aircraft")->m_strDataset = "XP11_Native";
 
         CkvFilterCmb filter(nullptr, &model);
         QCOMPARE(filter.count(), 3);

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QLineEdit>
 
 #include <algorithm>
 
@@ -16,6 +15,7 @@
 #include "ui/CFolderChooser.h"
 #include "ui/widgets/KvAppPushButton.h"
 #include "ui/widgets/KvComboBox.h"
+#include "ui/widgets/KvPathEdit.h"
 #include "ui/widgets/KvStyle.h"
 
 namespace {
@@ -119,7 +119,7 @@ QGridLayout* KvCatPropsLabel::BuildBodyGrid()
     m_pPathCaption = new QLabel(this);
     m_pPathCaption->setObjectName("pathCaption");
     m_pPathCaption->setContentsMargins(5, 10, 10, 10);
-    m_pPathEdit = new QLineEdit(this);
+    m_pPathEdit = new KvPathEdit(this);
     m_pPathEdit->setObjectName("pathEdit");
     m_pPathEdit->setEnabled(false);
     m_pPathEdit->setContentsMargins(10, 0, 20, 0);
