@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -40,6 +41,7 @@
 #include "ui/widgets/KvLineCtrl.h"
 #include "ui/widgets/KvLinkLabel.h"
 #include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvPathEdit.h"
 #include "ui/widgets/KvProductTitleLabel.h"
 #include "ui/widgets/KvPushButton.h"
 #include "ui/widgets/SystemButton.h"
@@ -494,6 +496,54 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.at(0).icon, QMessageBox::Critical);
         QVERIFY2(boxes.at(0).text.contains(expectedLine), qPrintable(boxes.at(0).text));
+    }
+
+    void pathEditShortensInTheMiddle_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("wide: the whole path") << 1200 << false;
+        QTest::newRow("narrow: beginning and end") << 260 << true;
+        QTest::newRow("very narrow") << 90 << true;
+    }
+
+    // A folder too long for the edit keeps its beginning and its own name; text() and the tool tip
+    // stay the whole path, and the edit paints exactly what a plain edit would paint of the short form.
+    void pathEditShortensInTheMiddle()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, shortened);
+        const QString path = "/Users/Shared/Simulators/X-Plane 12/Aircraft/Laminar Research/Cessna 172 SP";
+        QWidget parent;
+        auto* edit = new KvPathEdit(&parent);
+        edit->setEnabled(false);
+        edit->setText(path);
+        edit->resize(1200, 30);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QCOMPARE(edit->ShownText(), path);
+
+        edit->resize(width, 30);
+        const QString shown = edit->ShownText();
+        QCOMPARE(shown != path, shortened);
+        QCOMPARE(edit->text(), path);
+        QCOMPARE(edit->toolTip(), path);
+        if (shortened) {
+            QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+            QVERIFY2(shown.startsWith("/U") && shown.endsWith("P"), qPrintable(shown));
+            QVERIFY(edit->fontMetrics().horizontalAdvance(shown) < width);
+        }
+
+        auto* plain = new QLineEdit(&parent);
+        plain->setEnabled(false);
+        plain->setText(shown);
+        plain->setCursorPosition(0);
+        plain->setGeometry(edit->geometry());
+        QCOMPARE(edit->grab().toImage(), plain->grab().toImage());
+
+        // Wide again, the whole path is back.
+        edit->resize(1200, 30);
+        QCOMPARE(edit->ShownText(), path);
     }
 
     void filterWithoutDatasetsHoldsOnlyAll()
