@@ -342,7 +342,7 @@ bool dlgUpdateDatasetVersion::SelectionIsEmpty()
 {
     if (m_pDSVersion->m_pSelProduct || m_pDataModel->m_ProductList.GetUpdateListCount() >= 1)
         return false;
-    CMessageBox::Critical(nullptr, "Error",
+    CMessageBox::Critical(nullptr, translate("Error"),
                           translate("The Product-Select-List ist empty.") + "\n" +
                               translate("Please select products for update."));
     return true;

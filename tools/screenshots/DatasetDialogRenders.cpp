@@ -149,6 +149,13 @@ QList<ScreenshotRender> DatasetDialogRenders()
         UpdateRender("dlgupdate_1_accepted", [](dlgUpdateDatasetVersion& d, CDSVersion&) { Accept(d); }),
         UpdateRender(
             "dlgupdate_1_single_product", [](dlgUpdateDatasetVersion& d, CDSVersion&) { Accept(d); }, true),
+        UpdateRender(
+            "dlgupdate_1_up_to_date",
+            [](dlgUpdateDatasetVersion& d, CDSVersion& e) {
+                e.m_pSelProduct->SetInstallState(ProdStateInstallOk);
+                d.SetState(dlgUpdateDatasetVersion::StateOffered);
+            },
+            true),
         UpdateRender("dlgupdate_2_nothing_new", nullptr, false, false),
         UpdateRender(
             "dlgupdate_2_no_connection",
