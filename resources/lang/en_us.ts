@@ -273,11 +273,11 @@
     </message>
     <message>
         <source>Show Product-Select-List</source>
-        <translation>Show Product-Select-List</translation>
+        <translation>Show product list</translation>
     </message>
     <message>
         <source>Hide Product-Select-List</source>
-        <translation>Hide Product-Select-List</translation>
+        <translation>Hide product list</translation>
     </message>
     <message>
         <source>Product-Dataset RemoveBackup</source>

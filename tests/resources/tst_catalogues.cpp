@@ -217,6 +217,8 @@ const QMap<QString, QString> kEnglishTexts = {
     {"Run unzip.", "Run unzip..."},
     {"The Product-Select-List ist empty.", "The product selection list is empty."},
     {"Datasets was found:", "Data sets found:"},
+    {"Show Product-Select-List", "Show product list"},
+    {"Hide Product-Select-List", "Hide product list"},
     {"Ok", "OK"},
     {"not found backup for %1", "no backup found for %1"},
     {"Create backup successful", "Backup created."},
