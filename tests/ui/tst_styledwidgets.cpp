@@ -38,6 +38,7 @@
 #include "ui/widgets/KvDatasetTitleLabel.h"
 #include "ui/widgets/KvDefaultEdit.h"
 #include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvElidedLabel.h"
 #include "ui/widgets/KvLineCtrl.h"
 #include "ui/widgets/KvLinkLabel.h"
 #include "ui/widgets/KvMessageLabel.h"
@@ -544,6 +545,37 @@ private slots:
         // Wide again, the whole path is back.
         edit->resize(1200, 30);
         QCOMPARE(edit->ShownText(), path);
+    }
+
+    void elidedLabelShortensInTheMiddle_data() { pathEditShortensInTheMiddle_data(); }
+
+    // The same for a label whose text ends in a folder: painted as a plain label paints the short form.
+    void elidedLabelShortensInTheMiddle()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, shortened);
+        const QString text = "X-Plane 12 found at /Users/Shared/Simulators/X-Plane 12 beta";
+        QWidget parent;
+        auto* label = new KvElidedLabel(&parent);
+        label->setContentsMargins(10, 0, 10, 0);
+        label->setText(text);
+        label->resize(width, 30);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        const QString shown = label->ShownText();
+        QCOMPARE(shown != text, shortened);
+        QCOMPARE(label->text(), text);
+        if (shortened) {
+            QVERIFY2(shown.contains(QChar(0x2026)) && shown.startsWith("X") && shown.endsWith("beta"),
+                     qPrintable(shown));
+            QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+        }
+
+        auto* plain = new QLabel(&parent);
+        plain->setContentsMargins(label->contentsMargins());
+        plain->setText(shown);
+        plain->setGeometry(label->geometry());
+        QCOMPARE(label->grab().toImage(), plain->grab().toImage());
     }
 
     void filterWithoutDatasetsHoldsOnlyAll()

@@ -8,8 +8,8 @@
 class CDataModel;
 
 // The data set filter of the main window: "All" (shown translated) and then, in the catalogue's order,
-// every data set that a product of the list takes. A change of the selection announces the data set name, or the untranslated
-// "All" for the first entry, whatever language is shown.
+// every data set that a product of the list takes. A change of the selection announces the data set
+// name, or the untranslated "All" for the first entry, whatever language is shown.
 class CkvFilterCmb : public KvComboBox, public KvAtom
 {
     Q_OBJECT

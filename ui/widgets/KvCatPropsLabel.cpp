@@ -15,6 +15,7 @@
 #include "ui/CFolderChooser.h"
 #include "ui/widgets/KvAppPushButton.h"
 #include "ui/widgets/KvComboBox.h"
+#include "ui/widgets/KvElidedLabel.h"
 #include "ui/widgets/KvPathEdit.h"
 #include "ui/widgets/KvStyle.h"
 
@@ -158,11 +159,12 @@ void KvCatPropsLabel::BuildInstallCtrls()
     m_pInstallsCmb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_pInstallsCmb->setMaximumWidth(320);
     m_pInstallsCmb->hide();
-    m_pOfferNotice = new QLabel(this);
+    m_pOfferNotice = new KvElidedLabel(this);
     m_pOfferNotice->setObjectName("offerNotice");
     m_pOfferNotice->setContentsMargins(10, 0, 10, 0);
     KvStyle::SetWindowTextColor(m_pOfferNotice, QColor(150, 70, 0));
-    // A long folder never widens the window; the whole text is in the tool tip.
+    // A long folder never widens the window: it is shortened in the middle, the whole text is in the
+    // tool tip.
     m_pOfferNotice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_pOfferNotice->hide();
     m_pUseButton = new KvAppPushButton(this);

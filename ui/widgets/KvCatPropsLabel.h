@@ -10,6 +10,7 @@ class CCategory;
 class CDataModel;
 class KvAppPushButton;
 class KvComboBox;
+class KvElidedLabel;
 class KvPathEdit;
 class QGridLayout;
 
@@ -97,7 +98,7 @@ private:
     CDataModel* m_pDataModel = nullptr;
     KvAppPushButton* m_pFindButton = nullptr;
     KvComboBox* m_pInstallsCmb = nullptr;
-    QLabel* m_pOfferNotice = nullptr;
+    KvElidedLabel* m_pOfferNotice = nullptr;
     KvAppPushButton* m_pUseButton = nullptr;
     // The install the notice names; empty while there is no notice.
     QString m_strOfferedInstall;
