@@ -59,8 +59,7 @@ void Application::loadTranslations(const QDir& dir, const QString& systemLocaleN
 {
     QString startLanguage = kDefaultLanguage;
     const QStringList localeParts = systemLocaleName.split('_');
-    const QString comparisonKey =
-        localeParts.size() >= 2 ? localeParts.last().toLower() : systemLocaleName;
+    const QString comparisonKey = localeParts.size() >= 2 ? localeParts.last().toLower() : systemLocaleName;
 
     const QFileInfoList files =
         dir.entryInfoList(QStringList() << "*_*.qm", QDir::Files | QDir::Readable, QDir::Unsorted);
@@ -91,7 +90,10 @@ void Application::setLanguage(const QString& name)
 
 QStringList Application::availableLanguages()
 {
-    return translators.keys();
+    // Sorted: the hash's own order changes from run to run.
+    QStringList names = translators.keys();
+    names.sort();
+    return names;
 }
 
 QString Application::GetLanguage()

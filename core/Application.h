@@ -44,7 +44,7 @@ public:
     // As above with the system locale's name given, such as "de_DE".
     static void loadTranslations(const QDir& dir, const QString& systemLocaleName);
 
-    // The language names that have a catalogue ("en_US", "de_DE"), in the table's own order.
+    // The language names that have a catalogue ("de_DE", "en_US"), sorted.
     static QStringList availableLanguages();
     // The language last selected, also when no catalogue exists for it.
     static QString GetLanguage();

@@ -123,7 +123,7 @@ bool CDSVersion::CheckBackupWork(CProduct* product, bool bListMode)
         CProductRun::SetGroupState(product, ProdStateInstallError);
         const QStringList names = CProductRun::GroupMemberNames(product);
         for (const QString& name : names)
-            WriteResult(translate("not found") + " backup " + translate("for") + " " + name, true);
+            WriteResult(translate("not found backup for %1").arg(name), true);
         return false;
     }
     return true;

@@ -339,7 +339,8 @@ void CDataModel::CallRemoveBackupDlg()
 
 void CDataModel::ShowEmptyUpdateListError(const char* secondLine)
 {
-    CMessageBox::Critical(nullptr, "Error", translate(kEmptyListLine) + "\n" + translate(secondLine));
+    CMessageBox::Critical(nullptr, translate("Error"),
+                          translate(kEmptyListLine) + "\n" + translate(secondLine));
 }
 
 void CDataModel::RestoreTVLDefaultSettings()

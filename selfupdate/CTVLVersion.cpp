@@ -353,7 +353,7 @@ void CTVLVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatu
         // A bundle with a link out of itself is not moved into place: nothing of it can be started.
         m_bUnpackRefused = true;
         m_Log.WriteString("!!Error UPDATE-RESULT == REFUSED " + problem);
-        CMessageBox::Critical(nullptr, "Error", translate(kRefusedText) + "\n" + problem);
+        CMessageBox::Critical(nullptr, translate("Error"), translate(kRefusedText) + "\n" + problem);
         FinishUnzip();
         return;
     }
@@ -498,7 +498,7 @@ void CTVLVersion::SignatureCheckFinishedSlot()
         const QString bundle = m_SignatureCheck.m_strFailedBundle;
         m_Log.WriteString("!!ERROR Code signature check failed: " + bundle + " - " +
                           m_SignatureCheck.m_strProblem);
-        CMessageBox::Critical(nullptr, "Error",
+        CMessageBox::Critical(nullptr, translate("Error"),
                               translate("The code signature of this bundle is not valid:") + "\n" + bundle);
         emit SignalHandOverFinished(false);
         return;
@@ -512,7 +512,7 @@ bool CTVLVersion::OpenUpdater(const QString& updater)
     QString problem;
     if (!CSystemOpener::Open(updater, &problem)) {
         m_Log.WriteString("!!ERROR " + problem);
-        CMessageBox::Critical(nullptr, "Error",
+        CMessageBox::Critical(nullptr, translate("Error"),
                               translate("The updater could not be started:") + "\n" + updater);
         return false;
     }

@@ -9,6 +9,8 @@
 #include <QLayout>
 #include <QLocale>
 
+#include <algorithm>
+
 #include "core/Application.h"
 #include "model/CDataModel.h"
 #include "ui/wdgBackupLocal.h"
@@ -24,13 +26,28 @@ constexpr int kLanguageBoxMinWidth = 200;
 // Room beside a run button's text, so it does not touch the button's edges.
 constexpr int kButtonTextRoom = 16;
 
-// "German (Germany)", "English (United States)": the language's and the country's English names.
+// A language's own name for itself without a regional variant ("English", not "American English"):
+// the world-wide form of the language where Qt has one, with a capital first letter.
+QString NativeLanguageName(const QLocale& locale)
+{
+    const QLocale world(locale.language(), QLocale::World);
+    QString name = (world.language() == locale.language() ? world : locale).nativeLanguageName();
+    if (!name.isEmpty())
+        name.replace(0, 1, locale.toUpper(name.left(1)));
+    return name;
+}
+
+// "Deutsch (Deutschland)", "English (United States)": each language named in its own language, so
+// that a user finds theirs whatever language is shown.
 QString LanguageItemText(const QString& name)
 {
     const QLocale locale(name);
-    QString country = QLocale::countryToString(locale.country());
-    country.replace("UnitedStates", "United States");
-    return QLocale::languageToString(locale.language()) + " (" + country + ")";
+#if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
+    const QString territory = locale.nativeTerritoryName();
+#else
+    const QString territory = locale.nativeCountryName();
+#endif
+    return NativeLanguageName(locale) + " (" + territory + ")";
 }
 } // namespace
 
@@ -154,12 +171,26 @@ void DlgKVSettings::FitWidths()
         resize(grown);
 }
 
+QList<QPair<QString, QString>> DlgKVSettings::LanguageItems(const QStringList& names)
+{
+    // Sorted by what the box shows, so the order is the same in every run and every language.
+    QList<QPair<QString, QString>> items;
+    for (const QString& name : names)
+        items.append({LanguageItemText(name), name});
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        const int order = QString::localeAwareCompare(a.first, b.first);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    return items;
+}
+
 void DlgKVSettings::InitLangCmb()
 {
     int current = -1;
-    const QStringList languages = Application::availableLanguages();
-    for (const QString& name : languages) {
-        const QString text = LanguageItemText(name);
+    const QList<QPair<QString, QString>> items = LanguageItems(Application::availableLanguages());
+    for (const auto& item : items) {
+        const QString& text = item.first;
+        const QString& name = item.second;
         auto* action = new QAction(text, this);
         action->setCheckable(true);
         action->setData(name);

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
 #include "ui/DlgBase.h"
 
 class KvComboBox;
@@ -31,6 +36,10 @@ public:
     void ApplyOk() override;
     // Sets every text again in the current language (the frame calls it on every language change).
     void retranslate() override;
+
+    // The language box's items for the language names `names` ("de_DE"): each item's text, its
+    // language named in that language ("Deutsch (Deutschland)"), with the name, sorted by the text.
+    static QList<QPair<QString, QString>> LanguageItems(const QStringList& names);
 
     KvComboBox* m_pLanguageCmb = nullptr;
     QLabel* m_pLanguageLabel = nullptr;

@@ -395,6 +395,10 @@ QGridLayout* TrevolanMainWindow::BuildCategoryColumn()
     m_pCatP3DV2 = AddCategoryButton(column, 8, "P3D2", "Prepar3D v2", false);
     m_pCatP3DV3 = AddCategoryButton(column, 9, "P3D3", "Prepar3D v3", false);
     m_pCatP3DV4 = AddCategoryButton(column, 10, "P3D4", "Prepar3D v4", false);
+    m_pCatFSX->SetWindowsOnly("FSX");
+    m_pCatFS2004->SetWindowsOnly("FS2004");
+    for (KvCatLabel* prepar3d : {m_pCatP3DV2, m_pCatP3DV3, m_pCatP3DV4})
+        prepar3d->SetWindowsOnly("Prepar3D");
     column->addWidget(new QLabel(m_pCentralLabel), 11, 0);
 
     // "All" starts in the selected look (large icon and title), as after a press on it; nothing is
@@ -408,7 +412,7 @@ QGridLayout* TrevolanMainWindow::BuildCategoryColumn()
 
 QGridLayout* TrevolanMainWindow::BuildStatusGrid()
 {
-    m_pStatusLabel = new QLabel("Ready", m_pCentralLabel);
+    m_pStatusLabel = new QLabel(translate("Ready"), m_pCentralLabel);
     m_pStatusLabel->setObjectName("statusLabel");
     QFont font = QApplication::font();
     font.setPointSize(9);
@@ -607,6 +611,8 @@ void TrevolanMainWindow::retranslate()
 {
     if (m_pFilterLabel)
         m_pFilterLabel->setText(translate("Dataset-Filter"));
+    if (m_pStatusLabel)
+        m_pStatusLabel->setText(translate("Ready"));
     UpdateCycleStatus();
 }
 

@@ -322,9 +322,9 @@ QString dlgUpdateDatasetVersion::VersionItemText(int nItem) const
     const CDSVersion* engine = m_pDSVersion;
     const bool local = nItem == kLocalItem;
     const QString cycle = CDSVersion::cutDig(local ? engine->m_strLocalVersion : engine->m_strNewVersion);
-    QString text = "Cycle V. " + cycle + " R. " +
-                   (local ? engine->m_strLocalRevision : engine->m_strNewRevision) +
-                   (local ? " ( Local )" : " ( Kestrova-Server )");
+    const QString& revision = local ? engine->m_strLocalRevision : engine->m_strNewRevision;
+    QString text = translate(local ? "Cycle V. %1 R. %2 ( Local )" : "Cycle V. %1 R. %2 ( Kestrova-Server )")
+                       .arg(cycle, revision);
     const QString effect = CCycleValidity::Of(cycle, CAiracCalendar::Today()).EffectText();
     if (!effect.isEmpty())
         text += ", " + effect;
@@ -342,10 +342,28 @@ bool dlgUpdateDatasetVersion::SelectionIsEmpty()
 {
     if (m_pDSVersion->m_pSelProduct || m_pDataModel->m_ProductList.GetUpdateListCount() >= 1)
         return false;
-    CMessageBox::Critical(nullptr, "Error",
+    CMessageBox::Critical(nullptr, translate("Error"),
                           translate("The Product-Select-List ist empty.") + "\n" +
                               translate("Please select products for update."));
     return true;
+}
+
+bool dlgUpdateDatasetVersion::SelectionIsUpToDate() const
+{
+    // The products' states come from comparing their installed cycle with the offered one.
+    if (const CProduct* product = m_pDSVersion->m_pSelProduct)
+        return product->m_eInstallState == ProdStateInstallOk;
+    const CProductList& products = m_pDataModel->m_ProductList;
+    bool bAnyTicked = false;
+    for (int i = 0; i < products.GetSize(); ++i) {
+        const CProduct* product = products.GetByIndex(i);
+        if (!product || !product->m_bUpdate)
+            continue;
+        if (product->m_eInstallState != ProdStateInstallOk)
+            return false;
+        bAnyTicked = true;
+    }
+    return bAnyTicked;
 }
 
 void dlgUpdateDatasetVersion::ClickedDownloadSlot()
@@ -701,7 +719,8 @@ void dlgUpdateDatasetVersion::UpdateText()
         const QString& version = m_pDSVersion->m_strNewVersion;
         switch (m_nTextState) {
         case StateOffered:
-            text = version + " " + translate("ready for download.");
+            text = SelectionIsUpToDate() ? translate("The selected products are up to date.")
+                                         : version + " " + translate("ready for download.");
             break;
         case StateNothingOffered:
             text = FailureOr(translate("There are no new updates available."), &bError);

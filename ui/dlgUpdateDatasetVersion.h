@@ -165,6 +165,9 @@ private:
     // Whether the model has no product selected and no single target product is set (after the
     // error box).
     bool SelectionIsEmpty();
+    // True when the row's product, or every ticked product, already holds the offered cycle; false
+    // when nothing is ticked.
+    bool SelectionIsUpToDate() const;
 
     CProductHeader* m_pHeader = nullptr;
     CFoldOutSection* m_pDetails = nullptr;

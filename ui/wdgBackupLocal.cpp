@@ -157,12 +157,12 @@ void wdgBackupLocal::ClickedLoadBackup()
 
 void wdgBackupLocal::ZipBackProcessFinishedSlot(bool ok)
 {
-    Stop(translate("Create backup") + " " + (ok ? translate("successful") : translate("failed")));
+    Stop(translate(ok ? "Create backup successful" : "Create backup failed"));
 }
 
 void wdgBackupLocal::UnZipBackProcessFinishedSlot(bool ok)
 {
-    Stop(translate("Load backup") + " " + (ok ? translate("successful") : translate("failed")));
+    Stop(translate(ok ? "Load backup successful" : "Load backup failed"));
 }
 
 void wdgBackupLocal::SetBusy(const QString& text)

@@ -909,5 +909,45 @@
         <source>The program update was refused: it holds a link that points outside its bundle.</source>
         <translation>Das Programm-Update wurde abgelehnt: Es enthält eine Verknüpfung, die aus seinem Paket hinausweist.</translation>
     </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Cycle V. %1 R. %2 ( Local )</source>
+        <translation>Zyklus V. %1 R. %2 ( Lokal )</translation>
+    </message>
+    <message>
+        <source>Cycle V. %1 R. %2 ( Kestrova-Server )</source>
+        <translation>Zyklus V. %1 R. %2 ( Kestrova-Server )</translation>
+    </message>
+    <message>
+        <source>not found backup for %1</source>
+        <translation>keine Sicherung gefunden für %1</translation>
+    </message>
+    <message>
+        <source>Create backup successful</source>
+        <translation>Sicherung erstellt.</translation>
+    </message>
+    <message>
+        <source>Create backup failed</source>
+        <translation>Die Sicherung konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Load backup successful</source>
+        <translation>Sicherung geladen.</translation>
+    </message>
+    <message>
+        <source>Load backup failed</source>
+        <translation>Die Sicherung konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>%1 runs on Windows only</source>
+        <translation>%1 läuft nur unter Windows</translation>
+    </message>
+    <message>
+        <source>The selected products are up to date.</source>
+        <translation>Die ausgewählten Produkte sind auf dem neuesten Stand.</translation>
+    </message>
 </context>
 </TS>

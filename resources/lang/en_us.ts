@@ -121,7 +121,7 @@
     </message>
     <message>
         <source>The Product-Select-List ist empty.</source>
-        <translation>The Product-Select-List ist empty.</translation>
+        <translation>The product selection list is empty.</translation>
     </message>
     <message>
         <source>Please select products for update.</source>
@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>Overwritten Navdata-Files.</source>
-        <translation>The installation of the update will overwrite the existing NAV-data. A safety copy will be made before the update is installed. By clicking on "Reset" you can restore the back up data.</translation>
+        <translation>The installation of the update will overwrite the existing navigation data. A safety copy will be made before the update is installed. By clicking on "Reset" you can restore the backup data.</translation>
     </message>
     <message>
         <source>OverwriteAccept</source>
@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>Datasets was found:</source>
-        <translation>Datasets was found:</translation>
+        <translation>Data sets found:</translation>
     </message>
     <message>
         <source>Install failed</source>
@@ -273,11 +273,11 @@
     </message>
     <message>
         <source>Show Product-Select-List</source>
-        <translation>Show Product-Select-List</translation>
+        <translation>Show product list</translation>
     </message>
     <message>
         <source>Hide Product-Select-List</source>
-        <translation>Hide Product-Select-List</translation>
+        <translation>Hide product list</translation>
     </message>
     <message>
         <source>Product-Dataset RemoveBackup</source>
@@ -763,7 +763,7 @@
     </message>
     <message>
         <source>Ok</source>
-        <translation>Ok</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Trevolan Update</source>
@@ -908,6 +908,46 @@
     <message>
         <source>The program update was refused: it holds a link that points outside its bundle.</source>
         <translation>The program update was refused: it holds a link that points outside its bundle.</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>Cycle V. %1 R. %2 ( Local )</source>
+        <translation>Cycle V. %1 R. %2 ( Local )</translation>
+    </message>
+    <message>
+        <source>Cycle V. %1 R. %2 ( Kestrova-Server )</source>
+        <translation>Cycle V. %1 R. %2 ( Kestrova-Server )</translation>
+    </message>
+    <message>
+        <source>not found backup for %1</source>
+        <translation>no backup found for %1</translation>
+    </message>
+    <message>
+        <source>Create backup successful</source>
+        <translation>Backup created.</translation>
+    </message>
+    <message>
+        <source>Create backup failed</source>
+        <translation>The backup could not be created.</translation>
+    </message>
+    <message>
+        <source>Load backup successful</source>
+        <translation>Backup loaded.</translation>
+    </message>
+    <message>
+        <source>Load backup failed</source>
+        <translation>The backup could not be loaded.</translation>
+    </message>
+    <message>
+        <source>%1 runs on Windows only</source>
+        <translation>%1 runs on Windows only</translation>
+    </message>
+    <message>
+        <source>The selected products are up to date.</source>
+        <translation>The selected products are up to date.</translation>
     </message>
 </context>
 </TS>

@@ -244,7 +244,7 @@ void TestCommandLine::commandsInSituations_data()
         << QStringList{"--check", "--json"} << "offered" << 10 << "\"upToDate\": false"
         << "" << false;
     QTest::newRow("check, nothing ticked") << check << "nothing ticked" << 1 << ""
-                                           << "The Product-Select-List ist empty." << false;
+                                           << "The product selection list is empty." << false;
 
     QTest::newRow("update, up to date")
         << update << "up to date" << 0 << "Every product holds the offered cycle 1801 R. 1."
@@ -271,7 +271,7 @@ void TestCommandLine::commandsInSituations_data()
     QTest::newRow("list, unknown product") << list << "unknown" << 2 << "" << unknown << false;
 
     QTest::newRow("reset, no backup yet")
-        << QStringList{"--reset"} << "offered" << 1 << "not found backup for Alpha Default Data"
+        << QStringList{"--reset"} << "offered" << 1 << "no backup found for Alpha Default Data"
         << "" << false;
     QTest::newRow("usage, option of another command")
         << QStringList{"--check", "--no-backup"} << "offered" << 2 << ""

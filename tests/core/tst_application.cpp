@@ -80,12 +80,11 @@ private slots:
         QCOMPARE(KvAtom::translate("Install ready."), installReadyText);
     }
 
+    // Sorted, not in the order of a hash that changes from run to run.
     void availableLanguagesAreTheTwoCatalogues()
     {
         Application::loadTranslations(QDir(kCatalogueDir), "en_US");
-        QStringList languages = Application::availableLanguages();
-        languages.sort();
-        QCOMPARE(languages, QStringList({"de_DE", "en_US"}));
+        QCOMPARE(Application::availableLanguages(), QStringList({"de_DE", "en_US"}));
     }
 
     void languageWithoutCatalogueShowsSourceTexts()

@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(text, QString("Remove backup files completed. Error (1) "));
         QCOMPARE(result, " + Remove backup success " + m_pFixture->ProductName(0) +
                              "\r\n + Remove backup success " + m_pFixture->ProductName(1) +
-                             "\r\nError: not found backup for " + m_pFixture->ProductName(2) + "\r\n");
+                             "\r\nError: no backup found for " + m_pFixture->ProductName(2) + "\r\n");
         QVERIFY(WorkersIdle());
         for (int i = 0; i < m_pFixture->ProductCount(); ++i)
             QVERIFY(!QDir(m_pFixture->BackupFolder(i)).exists());
@@ -404,7 +404,7 @@ private slots:
         QCOMPARE(m_Opened, QStringList({"dlgUpdateDatasetVersion"}));
         const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
         QCOMPARE(boxes.size(), 3);
-        const QString first = "The Product-Select-List ist empty.\n";
+        const QString first = "The product selection list is empty.\n";
         QCOMPARE(boxes.at(0).text, first + "Please select products for update.");
         QCOMPARE(boxes.at(1).text, first + "Please select products for reset.");
         QCOMPARE(boxes.at(2).text, first + "Please select products for remove backup.");

@@ -73,6 +73,12 @@ QString successLine(Flow flow, const QString& name, const QString& cycle = "1801
     return okLine("Remove backup success " + name);
 }
 
+// The line of a product without a backup, in the current language.
+QString noBackupLine(const QString& name)
+{
+    return errorLine(KvAtom::translate("not found backup for %1").arg(name));
+}
+
 // The failure text of the flow, in the current language.
 QString failedText(Flow flow)
 {
@@ -178,7 +184,7 @@ void TestDSBackupFlows::afterInstall()
     // Without a backup now, a reset reports it and changes nothing.
     const QByteArray fix = readFile(target + "/earth_fix.dat");
     QVERIFY(fx.runReset());
-    QCOMPARE(fx.result(), errorLine("not found backup for A"));
+    QCOMPARE(fx.result(), noBackupLine("A"));
     QCOMPARE(product->m_eInstallState, ProdStateInstallError);
     QCOMPARE(readFile(target + "/earth_fix.dat"), fix);
 }
@@ -235,8 +241,7 @@ void TestDSBackupFlows::nothingToDo_data()
     for (Flow flow : {Flow::Reset, Flow::RemoveBackup}) {
         const QString name = flowName(flow) + ", ";
         QTest::newRow(qPrintable(name + "no backup cycle file, backup folders present"))
-            << flow << "no backup cycle file" << errorLine("not found backup for A")
-            << int(ProdStateInstallError);
+            << flow << "no backup cycle file" << noBackupLine("A") << int(ProdStateInstallError);
         QTest::newRow(qPrintable(name + "unresolved target"))
             << flow << "no simulator folder" << errorLine("Path not found A") << int(ProdStateInstallError);
         QTest::newRow(qPrintable(name + "unticked product"))
@@ -301,7 +306,7 @@ void TestDSBackupFlows::noBackupCycleFileInGroup()
 
     QVERIFY(runFlow(fx, flow));
     // Nothing is touched; the line comes for every member of the group.
-    QCOMPARE(fx.result(), errorLine("not found backup for A") + errorLine("not found backup for B"));
+    QCOMPARE(fx.result(), noBackupLine("A") + noBackupLine("B"));
     QCOMPARE(fixture::tree(target), before);
     QCOMPARE(a->m_eInstallState, ProdStateInstallError);
     QCOMPARE(b->m_eInstallState, ProdStateInstallError);
@@ -419,7 +424,7 @@ void TestDSBackupFlows::twoProductsOfOneGroup()
 
     // Without a backup now, both members get the no-backup line and neither is handled again.
     QVERIFY(runFlow(fx, flow));
-    QCOMPARE(fx.result(), errorLine("not found backup for A") + errorLine("not found backup for B"));
+    QCOMPARE(fx.result(), noBackupLine("A") + noBackupLine("B"));
     QCOMPARE(b->m_eInstallState, ProdStateInstallError);
 }
 

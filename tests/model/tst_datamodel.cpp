@@ -364,7 +364,9 @@ void TestDataModel::emptyUpdateListErrorIsTranslated()
     const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.at(0).text, german);
+    QCOMPARE(boxes.at(0).title, QString("Fehler"));
     QCOMPARE(boxes.at(1).text, english);
+    QCOMPARE(boxes.at(1).title, QString("Error"));
     QVERIFY(english != german);
 }
 

@@ -185,9 +185,8 @@ const QMap<QString, QString> kEnglishTexts = {
     {"Run reset.", "Run reset..."},
     {"Run install.", "Run install..."},
     {"Overwritten Navdata-Files.",
-     "The installation of the update will overwrite the existing NAV-data. A safety copy will be made before "
-     "the "
-     "update is installed. By clicking on \"Reset\" you can restore the back up data."},
+     "The installation of the update will overwrite the existing navigation data. A safety copy will be made "
+     "before the update is installed. By clicking on \"Reset\" you can restore the backup data."},
     {"OverwriteAccept", "I have taken notice of the warning."},
     {"Product-Dataset Reset", "Reset datasets"},
     {"Product-Dataset Update", "Update datasets"},
@@ -216,6 +215,16 @@ const QMap<QString, QString> kEnglishTexts = {
     {"Run load backup.", "Run load backup..."},
     {"backup empty", "No datasets available."},
     {"Run unzip.", "Run unzip..."},
+    {"The Product-Select-List ist empty.", "The product selection list is empty."},
+    {"Datasets was found:", "Data sets found:"},
+    {"Show Product-Select-List", "Show product list"},
+    {"Hide Product-Select-List", "Hide product list"},
+    {"Ok", "OK"},
+    {"not found backup for %1", "no backup found for %1"},
+    {"Create backup successful", "Backup created."},
+    {"Create backup failed", "The backup could not be created."},
+    {"Load backup successful", "Backup loaded."},
+    {"Load backup failed", "The backup could not be loaded."},
     {"Legal warning.", "This program is protected by copyright world-wide. Copying or distributing it, in "
                        "whole or in part, without "
                        "a licence is forbidden and will be prosecuted."},
@@ -306,7 +315,7 @@ private slots:
         const QSet<QString> sameInGerman = {"Info",       "Download",    "Trevolan",    "Update",
                                             "Version",    "Details",     "Name:",       "X-Plane 10",
                                             "X-Plane 11", "Prepar3D v2", "Prepar3D v3", "Prepar3D v4",
-                                            "FSX",        "FS2004",      "X-Plane 12"};
+                                            "FSX",        "FS2004",      "X-Plane 12",  "Ok"};
         for (auto row = m_german.rows.cbegin(); row != m_german.rows.cend(); ++row) {
             if (sameInGerman.contains(row.key()))
                 continue;
@@ -350,6 +359,8 @@ private slots:
                                     << QString::fromUtf8("Es sind keine neuen Updates verfügbar.");
         QTest::newRow("About Trevolan") << "About Trevolan" << QString::fromUtf8("Über Trevolan");
         QTest::newRow("trailing blank kept") << "Dataset: " << QString::fromUtf8("Datensatz: ");
+        QTest::newRow("placeholder kept")
+            << "not found backup for %1" << QString::fromUtf8("keine Sicherung gefunden für %1");
     }
 
     void compiledGermanCatalogueTranslates()

@@ -222,7 +222,7 @@ private slots:
         VerifyFinishedControls();
         QString expected;
         for (int i = 0; i < m_pFixture->ProductCount(); ++i) {
-            expected += "Error: not found backup for " + m_pFixture->ProductName(i) + "\r\n";
+            expected += "Error: no backup found for " + m_pFixture->ProductName(i) + "\r\n";
             QVERIFY(m_pFixture->HoldsCycle(i, kOldCycle));
         }
         QCOMPARE(m_pDialog->m_pResultLabel->text(), expected);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/Application.h"
@@ -82,6 +83,9 @@ private slots:
     void flagsStoredOnlyByOk();
     void languageSwitchesAtOnceAndSurvivesCancel();
     void languageWithoutCatalogueSelectsNothing();
+    void languageItemNamesTheLanguageInItself_data();
+    void languageItemNamesTheLanguageInItself();
+    void languageItemsSortedWhateverTheOrderGiven();
     void programRunButtonWaitsForTheCheck();
     void datasetRunButtonStartsAUserSearch();
     void restoreEndsTheLoopAndRestartReadsCatalogueAlone();
@@ -265,11 +269,10 @@ void TestDlgSettings::languageSwitchesAtOnceAndSurvivesCancel()
     QStringList items;
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
-    QCOMPARE(QSet<QString>(items.begin(), items.end()),
-             QSet<QString>({"English (United States)", "German (Germany)"}));
+    QCOMPARE(items, QStringList({"Deutsch (Deutschland)", "English (United States)"}));
     QCOMPARE(box->currentText(), QString("English (United States)"));
 
-    box->setCurrentIndex(box->findText("German (Germany)"));
+    box->setCurrentIndex(box->findText("Deutsch (Deutschland)"));
     QCOMPARE(Application::GetLanguage(), QString("de_DE"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     QCOMPARE(dialog->m_pRestoreButton->text(), QString("Standardeinstellungen wiederherstellen"));
@@ -291,6 +294,46 @@ void TestDlgSettings::languageWithoutCatalogueSelectsNothing()
     auto dialog = newDialog(model.get());
     QCOMPARE(dialog->m_pLanguageCmb->currentIndex(), 0);
     QCOMPARE(Application::GetLanguage(), QString("en_DE"));
+}
+
+void TestDlgSettings::languageItemNamesTheLanguageInItself_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("German") << "de_DE" << QString::fromUtf8("Deutsch (Deutschland)");
+    QTest::newRow("American English, no regional name") << "en_US"
+                                                        << "English (United States)";
+    QTest::newRow("British English") << "en_GB"
+                                     << "English (United Kingdom)";
+    QTest::newRow("Austrian German") << "de_AT" << QString::fromUtf8("Deutsch (Österreich)");
+    QTest::newRow("French, capital first letter") << "fr_FR" << QString::fromUtf8("Français (France)");
+}
+
+void TestDlgSettings::languageItemNamesTheLanguageInItself()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    const auto items = DlgKVSettings::LanguageItems({name});
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.at(0).first, text);
+    QCOMPARE(items.at(0).second, name);
+    // Named in itself: the shown language makes no difference.
+    switchLanguage("de_DE");
+    QCOMPARE(DlgKVSettings::LanguageItems({name}).at(0).first, text);
+}
+
+void TestDlgSettings::languageItemsSortedWhateverTheOrderGiven()
+{
+    const QStringList names = {"fr_FR", "en_US", "nl_NL", "de_DE", "en_GB"};
+    QStringList reversed = names;
+    std::reverse(reversed.begin(), reversed.end());
+    const QStringList expected = {"de_DE", "en_GB", "en_US", "fr_FR", "nl_NL"};
+    for (const QStringList& given : {names, reversed}) {
+        QStringList sorted;
+        for (const auto& item : DlgKVSettings::LanguageItems(given))
+            sorted << item.second;
+        QCOMPARE(sorted, expected);
+    }
 }
 
 void TestDlgSettings::programRunButtonWaitsForTheCheck()
@@ -419,7 +462,7 @@ void TestDlgSettings::backupCreateOffersSuggestedNameAndPacks()
     QCOMPARE(page->m_pProgressBar->maximum(), 0);
 
     QVERIFY(finished.wait(kWaitMs));
-    QCOMPARE(page->m_pMessageLabel->text(), QString("Create backup successful"));
+    QCOMPARE(page->m_pMessageLabel->text(), QString("Backup created."));
     QVERIFY(page->m_pCreateButton->isEnabled());
     QVERIFY(page->m_pLoadButton->isEnabled());
     QCOMPARE(page->m_pProgressBar->value(), 100);
@@ -451,7 +494,7 @@ void TestDlgSettings::backupLoadOfMissingFileFailsAtOnce()
         return m_pOutside->filePath("typed.zip");
     });
     page->m_pLoadButton->click();
-    QCOMPARE(page->m_pMessageLabel->text(), QString("Sicherung laden fehlgeschlagen"));
+    QCOMPARE(page->m_pMessageLabel->text(), QString("Die Sicherung konnte nicht geladen werden."));
     QVERIFY(page->m_pLoadButton->isEnabled());
     QVERIFY(page->m_pCreateButton->isEnabled());
 }
@@ -483,7 +526,7 @@ void TestDlgSettings::backupLoadRecreatesStore()
     page->m_pLoadButton->click();
     QCOMPARE(page->m_pMessageLabel->text(), QString("Run load backup..."));
     QVERIFY(loaded.wait(kWaitMs));
-    QCOMPARE(page->m_pMessageLabel->text(), QString("Load backup successful"));
+    QCOMPARE(page->m_pMessageLabel->text(), QString("Backup loaded."));
     QCOMPARE(m_pFolder->read("downloads/TrevolanCycle/A.zip"), QByteArray("archive A"));
     QCOMPARE(model->m_DSVersion.InitLocalVersion(), QString("AIRAC 1905"));
 }
@@ -499,7 +542,8 @@ void TestDlgSettings::backupToolThatCannotStartLeavesPageUsable()
         return m_pOutside->filePath("backup.zip");
     });
     page->m_pCreateButton->click();
-    QTRY_COMPARE_WITH_TIMEOUT(page->m_pMessageLabel->text(), QString("Create backup failed"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(page->m_pMessageLabel->text(), QString("The backup could not be created."),
+                              kWaitMs);
     QVERIFY(page->m_pCreateButton->isEnabled());
     QVERIFY(page->m_pLoadButton->isEnabled());
 }

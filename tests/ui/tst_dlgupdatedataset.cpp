@@ -182,6 +182,26 @@ private slots:
         QCOMPARE(Text(), QString("1802 ready for download."));
     }
 
+    // The version box follows the language.
+    void versionItemsInGerman()
+    {
+        CAiracCalendar::SetToday(QDate(2018, 1, 25));
+        QString why;
+        QVERIFY2(Start(&why), qPrintable(why));
+        QVERIFY(m_pFixture->PublishVersion(kNewCycle, "2"));
+        QVERIFY(WriteFile(m_pFixture->Store() + "/versionList.txt", "Revision: 1\n1801\n"));
+        QVERIFY(Search());
+        Open();
+        switchLanguage("de_DE");
+        QCOMPARE(m_pDialog->m_pVersionBox->itemText(0),
+                 QString("Zyklus V. 1802 R. 2 ( Kestrova-Server ), gilt ab 01.02.2018"));
+        QCOMPARE(m_pDialog->m_pVersionBox->itemText(1),
+                 QString::fromUtf8("Zyklus V. 1801 R. 1 ( Lokal ), gültig seit 04.01.2018"));
+        switchLanguage("en_US");
+        QCOMPARE(m_pDialog->m_pVersionBox->itemText(1),
+                 QString("Cycle V. 1801 R. 1 ( Local ), in force since 4 Jan 2018"));
+    }
+
     void dialogOpensAfterSearch_data()
     {
         QTest::addColumn<bool>("manual");
@@ -260,7 +280,7 @@ private slots:
         QCOMPARE(boxes.at(0).title, QString("Error"));
         QCOMPARE(boxes.at(0).icon, QMessageBox::Critical);
         QCOMPARE(boxes.at(0).text,
-                 QString("The Product-Select-List ist empty.\nPlease select products for update."));
+                 QString("The product selection list is empty.\nPlease select products for update."));
         QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateOffered);
         QCOMPARE(Text(), QString("1802 ready for download."));
         QVERIFY(Usable(m_pDialog->m_pDownloadButton));
@@ -343,6 +363,43 @@ private slots:
 
         QTest::mouseClick(OkButton(), Qt::LeftButton);
         QVERIFY(!m_pDialog->isVisible());
+    }
+
+    void searchAfterInstall_data()
+    {
+        QTest::addColumn<bool>("installAll");
+        QTest::addColumn<bool>("searchRowProduct");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("every ticked product installed")
+            << true << false << "The selected products are up to date.";
+        QTest::newRow("one ticked product installed") << false << false << "1802 ready for download.";
+        QTest::newRow("the row's product installed")
+            << false << true << "The selected products are up to date.";
+    }
+
+    // A search after an install says so when the products it works on already hold the offered cycle.
+    void searchAfterInstall()
+    {
+        QFETCH(bool, installAll);
+        QFETCH(bool, searchRowProduct);
+        QFETCH(QString, text);
+        QString why;
+        QVERIFY2(Start(&why), qPrintable(why));
+        CProduct* bravo = m_pModel->GetProductByName(m_pFixture->ProductName(1));
+        QVERIFY(bravo);
+        QVERIFY(Search(installAll ? nullptr : bravo));
+        Open();
+        QCOMPARE(Text(), QString("1802 ready for download."));
+        QVERIFY(Download());
+        QVERIFY(Install());
+        QTest::mouseClick(OkButton(), Qt::LeftButton);
+        QVERIFY(!m_pDialog->isVisible());
+        m_pDialog.reset();
+
+        QVERIFY(Search(searchRowProduct ? bravo : nullptr));
+        Open();
+        QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateOffered);
+        QCOMPARE(Text(), text);
     }
 
     // Two archives of three fail: the run goes on and ends with the count in red.

@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -453,7 +455,7 @@ private slots:
         QCOMPARE(window->findChild<QLabel*>("titleBar")->text(), QString("Kategorie-Eigenschaften"));
         QCOMPARE(window->findChild<CkvActionBtn*>("resetButton")->findChild<QLabel*>("textLabel")->text(),
                  QString("Zurücksetzen"));
-        QCOMPARE(window->findChild<QLabel*>("statusLabel")->text(), QString("Ready"));
+        QCOMPARE(window->findChild<QLabel*>("statusLabel")->text(), QString("Bereit"));
         // The longer German texts still fit: the window grows where it must.
         QCoreApplication::processEvents();
         QVERIFY(window->minimumWidth() >= 930 ||
@@ -462,6 +464,49 @@ private slots:
         mwfixture::switchLanguage("en_US");
         QCOMPARE(filterLabel->text(), QString("Dataset-Filter"));
         QCOMPARE(button(*window, "All")->findChild<QLabel*>("title")->text(), QString("All"));
+        QCOMPARE(window->findChild<QLabel*>("statusLabel")->text(), QString("Ready"));
+    }
+
+    void windowsOnlyCategoriesSayWhy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        for (const char* prepar3d : {"Prepar3D v2", "Prepar3D v3", "Prepar3D v4"})
+            QTest::newRow(prepar3d) << prepar3d << "Prepar3D runs on Windows only"
+                                    << QString::fromUtf8("Prepar3D läuft nur unter Windows");
+        QTest::newRow("FSX") << "FSX"
+                             << "FSX runs on Windows only"
+                             << QString::fromUtf8("FSX läuft nur unter Windows");
+        QTest::newRow("FS2004") << "FS2004"
+                                << "FS2004 runs on Windows only"
+                                << QString::fromUtf8("FS2004 läuft nur unter Windows");
+        QTest::newRow("X-Plane 11 is offered") << "X-Plane 11" << QString() << QString();
+    }
+
+    // The greyed-out buttons of the Windows simulators say why they cannot be chosen, in the language
+    // shown; the tip comes up over the button's parts as well.
+    void windowsOnlyCategoriesSayWhy()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        auto window = makeWindow();
+        KvCatLabel* category = button(*window, qPrintable(name));
+        QCOMPARE(category->isEnabled(), english.isEmpty());
+        QCOMPARE(category->toolTip(), english);
+        if (!english.isEmpty()) {
+            QWidget* title = category->findChild<QLabel*>("title");
+            QVERIFY(title && !title->isEnabled());
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), title->mapToGlobal(QPoint(2, 2)));
+            QCoreApplication::sendEvent(title, &help);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), english);
+            QToolTip::hideText();
+        }
+
+        mwfixture::switchLanguage("de_DE");
+        QCOMPARE(category->toolTip(), german);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 #include "core/KvAtom.h"
 #include "core/TrevolanResources.h"
 #include "model/CDataModel.h"
+#include "model/CProduct.h"
 #include "tests/support/TestProgramFolder.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/CDialogRunner.h"
@@ -36,9 +38,11 @@
 #include "ui/widgets/KvDatasetTitleLabel.h"
 #include "ui/widgets/KvDefaultEdit.h"
 #include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvElidedLabel.h"
 #include "ui/widgets/KvLineCtrl.h"
 #include "ui/widgets/KvLinkLabel.h"
 #include "ui/widgets/KvMessageLabel.h"
+#include "ui/widgets/KvPathEdit.h"
 #include "ui/widgets/KvProductTitleLabel.h"
 #include "ui/widgets/KvPushButton.h"
 #include "ui/widgets/SystemButton.h"
@@ -495,6 +499,85 @@ private slots:
         QVERIFY2(boxes.at(0).text.contains(expectedLine), qPrintable(boxes.at(0).text));
     }
 
+    void pathEditShortensInTheMiddle_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("wide: the whole path") << 1200 << false;
+        QTest::newRow("narrow: beginning and end") << 260 << true;
+        QTest::newRow("very narrow") << 90 << true;
+    }
+
+    // A folder too long for the edit keeps its beginning and its own name; text() and the tool tip
+    // stay the whole path, and the edit paints exactly what a plain edit would paint of the short form.
+    void pathEditShortensInTheMiddle()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, shortened);
+        const QString path = "/Users/Shared/Simulators/X-Plane 12/Aircraft/Laminar Research/Cessna 172 SP";
+        QWidget parent;
+        auto* edit = new KvPathEdit(&parent);
+        edit->setEnabled(false);
+        edit->setText(path);
+        edit->resize(1200, 30);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QCOMPARE(edit->ShownText(), path);
+
+        edit->resize(width, 30);
+        const QString shown = edit->ShownText();
+        QCOMPARE(shown != path, shortened);
+        QCOMPARE(edit->text(), path);
+        QCOMPARE(edit->toolTip(), path);
+        if (shortened) {
+            QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+            QVERIFY2(shown.startsWith("/U") && shown.endsWith("P"), qPrintable(shown));
+            QVERIFY(edit->fontMetrics().horizontalAdvance(shown) < width);
+        }
+
+        auto* plain = new QLineEdit(&parent);
+        plain->setEnabled(false);
+        plain->setText(shown);
+        plain->setCursorPosition(0);
+        plain->setGeometry(edit->geometry());
+        QCOMPARE(edit->grab().toImage(), plain->grab().toImage());
+
+        // Wide again, the whole path is back.
+        edit->resize(1200, 30);
+        QCOMPARE(edit->ShownText(), path);
+    }
+
+    void elidedLabelShortensInTheMiddle_data() { pathEditShortensInTheMiddle_data(); }
+
+    // The same for a label whose text ends in a folder: painted as a plain label paints the short form.
+    void elidedLabelShortensInTheMiddle()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, shortened);
+        const QString text = "X-Plane 12 found at /Users/Shared/Simulators/X-Plane 12 beta";
+        QWidget parent;
+        auto* label = new KvElidedLabel(&parent);
+        label->setContentsMargins(10, 0, 10, 0);
+        label->setText(text);
+        label->resize(width, 30);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        const QString shown = label->ShownText();
+        QCOMPARE(shown != text, shortened);
+        QCOMPARE(label->text(), text);
+        if (shortened) {
+            QVERIFY2(shown.contains(QChar(0x2026)) && shown.startsWith("X") && shown.endsWith("a"),
+                     qPrintable(shown));
+            QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+        }
+
+        auto* plain = new QLabel(&parent);
+        plain->setContentsMargins(label->contentsMargins());
+        plain->setText(shown);
+        plain->setGeometry(label->geometry());
+        QCOMPARE(label->grab().toImage(), plain->grab().toImage());
+    }
+
     void filterWithoutDatasetsHoldsOnlyAll()
     {
         CkvFilterCmb withoutModel(nullptr, nullptr);
@@ -509,15 +592,19 @@ private slots:
         QCOMPARE(empty.currentIndex(), 0);
     }
 
-    // The entries follow the data set list; the first always reports the untranslated "All", also while
-    // it reads "Alle".
+    // The entries follow the data set list, leaving out the data sets no product takes (filtering by
+    // one would show an empty list); the first always reports the untranslated "All", also while it
+    // reads "Alle".
     void filterReportsDatasetsAndUntranslatedAll()
     {
         TestProgramFolder folder;
         QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
         CDataModel model;
-        model.m_DatasetList.Add("XP11_Native");
-        model.m_DatasetList.Add("FF_A320");
+        for (const char* dataset : {"P3D_Native", "XP11_Native", "FSX_Native", "FF_A320"})
+            model.m_DatasetList.Add(dataset);
+        model.m_ProductList.Add("Airbus")->m_strDataset = "FF_A320";
+        model.m_ProductList.Add("Default Data")->m_strDataset = "XP11_Native";
+        model.m_ProductList.Add("Default Aircraft")->m_strDataset = "XP11_Native";
 
         CkvFilterCmb filter(nullptr, &model);
         QCOMPARE(filter.count(), 3);

@@ -149,6 +149,13 @@ QList<ScreenshotRender> DatasetDialogRenders()
         UpdateRender("dlgupdate_1_accepted", [](dlgUpdateDatasetVersion& d, CDSVersion&) { Accept(d); }),
         UpdateRender(
             "dlgupdate_1_single_product", [](dlgUpdateDatasetVersion& d, CDSVersion&) { Accept(d); }, true),
+        UpdateRender(
+            "dlgupdate_1_up_to_date",
+            [](dlgUpdateDatasetVersion& d, CDSVersion& e) {
+                e.m_pSelProduct->SetInstallState(ProdStateInstallOk);
+                d.SetState(dlgUpdateDatasetVersion::StateOffered);
+            },
+            true),
         UpdateRender("dlgupdate_2_nothing_new", nullptr, false, false),
         UpdateRender(
             "dlgupdate_2_no_connection",
@@ -269,17 +276,15 @@ QList<ScreenshotRender> DatasetDialogRenders()
                                                         false);
                                           d.SetState(DlgResetDataset::StateFinished);
                                       }),
-        BackupRender<DlgResetDataset>("dlgreset_13_finished_errors", reset,
-                                      [](DlgBackupOperation& d, CDSVersion& e) {
-                                          e.WriteResult(KvAtom::translate("Reset success") + " XP11_Native",
-                                                        false);
-                                          for (const char* name : {"FF_A320", "NRV_CRJ700", "RTVX_Planner"})
-                                              e.WriteResult(KvAtom::translate("not found") + " backup " +
-                                                                KvAtom::translate("for") + " " + name,
-                                                            true);
-                                          d.SetState(DlgResetDataset::StateFinished);
-                                          d.ClickedShowResultSlot();
-                                      }),
+        BackupRender<DlgResetDataset>(
+            "dlgreset_13_finished_errors", reset,
+            [](DlgBackupOperation& d, CDSVersion& e) {
+                e.WriteResult(KvAtom::translate("Reset success") + " XP11_Native", false);
+                for (const char* name : {"FF_A320", "NRV_CRJ700", "RTVX_Planner"})
+                    e.WriteResult(KvAtom::translate("not found backup for %1").arg(name), true);
+                d.SetState(DlgResetDataset::StateFinished);
+                d.ClickedShowResultSlot();
+            }),
         BackupRender<DlgRemoveBackup>("dlgremovebackup_0", remove, nullptr),
         BackupRender<DlgRemoveBackup>("dlgremovebackup_0_single_product", remove, nullptr, true),
         BackupRender<DlgRemoveBackup>("dlgremovebackup_16_running", remove,

@@ -4,6 +4,21 @@
 
 #include "model/CDataModel.h"
 #include "model/CDataset.h"
+#include "model/CProduct.h"
+
+namespace {
+// Whether a row of the product list shows a product of `dataset`: filtering by any other data set
+// would leave the list empty.
+bool HasShownProduct(const CDataModel& model, const QString& dataset)
+{
+    for (int i = 0; i < model.GetProductListSize(); ++i) {
+        const CProduct* product = model.GetProductByIndex(i);
+        if (product && !product->m_strName.isEmpty() && product->m_strDataset == dataset)
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 const char* const CkvFilterCmb::st_strAll = "All";
 
@@ -13,7 +28,8 @@ CkvFilterCmb::CkvFilterCmb(QWidget* parent, CDataModel* model) : KvComboBox(pare
     if (m_pDataModel) {
         const CDatasetList& datasets = m_pDataModel->m_DatasetList;
         for (int i = 0; i < datasets.GetSize(); ++i) {
-            if (const CDataset* dataset = datasets.GetByIndex(i))
+            const CDataset* dataset = datasets.GetByIndex(i);
+            if (dataset && HasShownProduct(*m_pDataModel, dataset->m_strName))
                 addItem(dataset->m_strName);
         }
     }

@@ -133,10 +133,19 @@ void KvCatLabel::repaint()
 
 void KvCatLabel::clickedSlot() {}
 
+void KvCatLabel::SetWindowsOnly(const QString& simulator)
+{
+    m_strWindowsOnlySimulator = simulator;
+    setEnabled(false);
+    retranslate();
+}
+
 void KvCatLabel::retranslate()
 {
     if (m_pTitle)
         m_pTitle->setText(translate(m_strName.toLatin1().constData()));
+    if (!m_strWindowsOnlySimulator.isEmpty())
+        setToolTip(translate("%1 runs on Windows only").arg(m_strWindowsOnlySimulator));
 }
 
 void KvCatLabel::showEvent(QShowEvent* event)

@@ -41,6 +41,9 @@ public:
     // The category name given to Init (the catalogue's spelling when it has the category).
     QString GetName() const { return m_strName; }
     bool IsSelected() const { return m_bSelected; }
+    // Disables the button for a simulator that runs on Windows only (`simulator` names it, as in
+    // "Prepar3D"); its tool tip says so in the current language.
+    void SetWindowsOnly(const QString& simulator);
 
 signals:
     void clicked();
@@ -70,6 +73,8 @@ private:
     QLabel* m_pBottomLine = nullptr;
     CDataModel* m_pDataModel;
     QString m_strName;
+    // The simulator the tool tip names; empty while the button is offered on this platform.
+    QString m_strWindowsOnlySimulator;
     CCategory* m_pCategory = nullptr;
     bool m_bSelected = false;
 };

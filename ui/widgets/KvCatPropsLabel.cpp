@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QLineEdit>
 
 #include <algorithm>
 
@@ -16,6 +15,8 @@
 #include "ui/CFolderChooser.h"
 #include "ui/widgets/KvAppPushButton.h"
 #include "ui/widgets/KvComboBox.h"
+#include "ui/widgets/KvElidedLabel.h"
+#include "ui/widgets/KvPathEdit.h"
 #include "ui/widgets/KvStyle.h"
 
 namespace {
@@ -119,7 +120,7 @@ QGridLayout* KvCatPropsLabel::BuildBodyGrid()
     m_pPathCaption = new QLabel(this);
     m_pPathCaption->setObjectName("pathCaption");
     m_pPathCaption->setContentsMargins(5, 10, 10, 10);
-    m_pPathEdit = new QLineEdit(this);
+    m_pPathEdit = new KvPathEdit(this);
     m_pPathEdit->setObjectName("pathEdit");
     m_pPathEdit->setEnabled(false);
     m_pPathEdit->setContentsMargins(10, 0, 20, 0);
@@ -158,11 +159,12 @@ void KvCatPropsLabel::BuildInstallCtrls()
     m_pInstallsCmb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_pInstallsCmb->setMaximumWidth(320);
     m_pInstallsCmb->hide();
-    m_pOfferNotice = new QLabel(this);
+    m_pOfferNotice = new KvElidedLabel(this);
     m_pOfferNotice->setObjectName("offerNotice");
     m_pOfferNotice->setContentsMargins(10, 0, 10, 0);
     KvStyle::SetWindowTextColor(m_pOfferNotice, QColor(150, 70, 0));
-    // A long folder never widens the window; the whole text is in the tool tip.
+    // A long folder never widens the window: it is shortened in the middle, the whole text is in the
+    // tool tip.
     m_pOfferNotice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_pOfferNotice->hide();
     m_pUseButton = new KvAppPushButton(this);

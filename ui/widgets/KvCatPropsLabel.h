@@ -10,8 +10,9 @@ class CCategory;
 class CDataModel;
 class KvAppPushButton;
 class KvComboBox;
+class KvElidedLabel;
+class KvPathEdit;
 class QGridLayout;
-class QLineEdit;
 
 // The panel under the product list: the name of the current category and, for a simulator category,
 // its folder (dark green when the simulator is found there, red otherwise) with a Change button.
@@ -91,13 +92,13 @@ private:
     QLabel* m_pNameCaption = nullptr;
     QLabel* m_pNameValue = nullptr;
     QLabel* m_pPathCaption = nullptr;
-    QLineEdit* m_pPathEdit = nullptr;
+    KvPathEdit* m_pPathEdit = nullptr;
     KvAppPushButton* m_pChangeButton = nullptr;
     QString m_strName;
     CDataModel* m_pDataModel = nullptr;
     KvAppPushButton* m_pFindButton = nullptr;
     KvComboBox* m_pInstallsCmb = nullptr;
-    QLabel* m_pOfferNotice = nullptr;
+    KvElidedLabel* m_pOfferNotice = nullptr;
     KvAppPushButton* m_pUseButton = nullptr;
     // The install the notice names; empty while there is no notice.
     QString m_strOfferedInstall;

@@ -4,7 +4,12 @@
 
 KvDefaultEdit::KvDefaultEdit(QWidget* parent) : QLineEdit(parent)
 {
-    const int size = KvStyle::InheritedPointSize(this) + 2;
-    setFont(KvStyle::AppFont(this, 2));
-    setMinimumHeight(KvStyle::LineHeightFor(size));
+    ApplyLook(this);
+}
+
+void KvDefaultEdit::ApplyLook(QLineEdit* edit)
+{
+    const int size = KvStyle::InheritedPointSize(edit) + 2;
+    edit->setFont(KvStyle::AppFont(edit, 2));
+    edit->setMinimumHeight(KvStyle::LineHeightFor(size));
 }

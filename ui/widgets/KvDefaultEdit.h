@@ -11,4 +11,7 @@ class KvDefaultEdit : public QLineEdit
 
 public:
     explicit KvDefaultEdit(QWidget* parent = nullptr);
+
+    // Gives `edit` this look: the font two points larger than inherited, one and a half lines high.
+    static void ApplyLook(QLineEdit* edit);
 };

@@ -21,6 +21,7 @@
 #include "ui/widgets/KvCheckBox.h"
 #include "ui/widgets/KvDatasetTitleLabel.h"
 #include "ui/widgets/KvDefaultEdit.h"
+#include "ui/widgets/KvPathEdit.h"
 #include "ui/widgets/KvDefaultLabel.h"
 #include "ui/widgets/KvProductTitleLabel.h"
 #include "ui/widgets/KvStyle.h"
@@ -257,7 +258,8 @@ QLabel* KvProdLabel::BuildPathPanel()
     m_pPathPanel->setMinimumHeight(40);
     m_pPathCaption = new KvDefaultLabel(m_pPathPanel);
     m_pPathCaption->setObjectName("pathCaption");
-    m_pPathEdit = new KvDefaultEdit(m_pPathPanel);
+    m_pPathEdit = new KvPathEdit(m_pPathPanel);
+    KvDefaultEdit::ApplyLook(m_pPathEdit);
     m_pPathEdit->setObjectName("pathEdit");
     m_pPathEdit->setContentsMargins(6, 0, 0, 0);
     m_pChangeButton = new KvAppPushButton(m_pPathPanel);
@@ -453,9 +455,8 @@ void KvProdLabel::ClickedChangeButtonSlot()
 
 void KvProdLabel::ShowPathStart()
 {
-    // A long folder shows from its beginning; the whole of it is in the tool tip.
+    // A folder that fits shows from its beginning; a longer one is shortened in the middle.
     m_pPathEdit->setCursorPosition(0);
-    m_pPathEdit->setToolTip(m_pPathEdit->text());
 }
 
 // Selection and commands -----------------------------------------------------------------------------

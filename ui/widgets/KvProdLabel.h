@@ -12,7 +12,7 @@ class CProduct;
 class KvAppPushButton;
 class KvCheckBox;
 class KvDatasetTitleLabel;
-class KvDefaultEdit;
+class KvPathEdit;
 class KvDefaultLabel;
 class KvProductTitleLabel;
 class QGridLayout;
@@ -132,7 +132,7 @@ private:
     QLabel* m_pHeaderPanel = nullptr;
     KvDefaultLabel* m_pCycleCaption = nullptr;
     KvDefaultLabel* m_pPathCaption = nullptr;
-    KvDefaultEdit* m_pPathEdit = nullptr;
+    KvPathEdit* m_pPathEdit = nullptr;
     KvAppPushButton* m_pChangeButton = nullptr;
     // The display form the row last put into the path edit; never stored back as a path.
     QString m_strDisplayPath;
