@@ -18,6 +18,7 @@ namespace {
 const char* const kThreadsVariable = "TREVOLAN_UNPACK_THREADS";
 // A link's target is a short path; anything longer is no link this program makes.
 const int kMaxLinkTargetBytes = 4096;
+const char* const kPermissionsNotSet = QT_TRANSLATE_NOOP("TrevolanMainWindow", "the file's permissions cannot be set");
 } // namespace
 
 CUnpackThread::CUnpackThread(QObject* parent) : QThread(parent)
@@ -187,7 +188,7 @@ void CUnpackThread::WorkerLoop()
         if (m_Options.bKeepModes && entry.nUnixMode != 0 &&
             !QFile::setPermissions(path, CBundleTree::PermissionsFromMode(entry.nUnixMode))) {
             RecordFailure(OutcomeFailed, CZipReader::FailureWrite,
-                          CFileProblem(QStringLiteral("the file's permissions cannot be set"), path));
+                          CFileProblem(QString::fromLatin1(kPermissionsNotSet), path));
             return;
         }
         ++m_nDoneFiles;
