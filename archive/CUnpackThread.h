@@ -111,6 +111,9 @@ private:
     std::atomic<int> m_nNext{0};
     std::atomic<int> m_nDoneFiles{0};
     std::atomic<qint64> m_nDoneBytes{0};
+    // Each entry is opened alone from the directory records (set before the pool starts).
+    bool m_bEntryAlone = false;
+    quint64 m_nDirectoryOffset = 0;
     std::mutex m_FailureMutex;
     bool m_bFailed = false;
 };

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "archive/CZipEntryStream.h"
+#include "archive/CZipFileSource.h"
 #include "model/CDirListing.h"
 
 namespace {
@@ -79,11 +80,26 @@ bool CZipReader::Open(const QString& archive, const QByteArray& password, CFileP
     if (!QFileInfo(archive).isFile())
         return Fail(FailureMissing, m_strName, pProblem);
     int error = 0;
-    m_pZip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    m_pZip = CZipFileSource::Open(archive, &error);
     if (!m_pZip) {
         const bool unreadable = error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT;
         return Fail(unreadable ? FailureMissing : FailureNotAnArchive, m_strName, pProblem);
     }
+    m_baPassword = password;
+    zip_set_default_password(m_pZip, password.isEmpty() ? nullptr : m_baPassword.constData());
+    return true;
+}
+
+bool CZipReader::OpenEntry(const QString& archiveName, int fd, quint64 nDirectoryOffset, const CZipEntry& entry,
+                           const QByteArray& password, CFileProblem* pProblem)
+{
+    m_strName = archiveName;
+    m_eFailure = FailureNone;
+    int error = 0;
+    m_pZip = CZipFileSource::OpenWithTail(
+        fd, nDirectoryOffset, CZipFileSource::SingleEntryTail(entry.directoryRecord, nDirectoryOffset), &error);
+    if (!m_pZip)
+        return Fail(FailureDamaged, EntryWhere(entry), pProblem);
     m_baPassword = password;
     zip_set_default_password(m_pZip, password.isEmpty() ? nullptr : m_baPassword.constData());
     return true;
