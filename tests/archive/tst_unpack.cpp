@@ -108,6 +108,8 @@ void TestUnpack::opensArchives_data()
     QTest::newRow("7zz, AES-256, stored") << "7zz AES-256 stored" << kPassword;
     QTest::newRow("libzip, AES-128") << "libzip AES-128" << kPassword;
     QTest::newRow("libzip, no encryption") << "libzip" << QByteArray();
+    // The end record of the stored inner archive lies in the outer one's data.
+    QTest::newRow("zip -0, holding a stored zip archive") << "zip -0 nested" << QByteArray();
 }
 
 void TestUnpack::opensArchives()
@@ -119,7 +121,11 @@ void TestUnpack::opensArchives()
     const QString source = dir.filePath("source");
     const QString archive = dir.filePath("XP11.zip");
     laySource(source);
-    if (maker == "zip -P") {
+    if (maker == "zip -0 nested") {
+        QVERIFY(run("zip", {"-q", "-0", dir.filePath("inner.zip"), "earth_fix.dat", "CIFP/KJFK.dat"}, source));
+        QVERIFY(QFile::rename(dir.filePath("inner.zip"), source + "/CIFP/inner.zip"));
+        QVERIFY(run("zip", {"-q", "-r", "-0", archive, "."}, source));
+    } else if (maker == "zip -P") {
         QVERIFY(run("zip", {"-q", "-r", "-P", QString::fromLatin1(password), archive, "."}, source));
     } else if (maker.startsWith("7zz")) {
         if (QStandardPaths::findExecutable("7zz").isEmpty())
@@ -141,7 +147,7 @@ void TestUnpack::opensArchives()
     QVERIFY(runToEnd(unpack));
     QVERIFY2(unpack.m_eOutcome == CUnpackThread::OutcomeDone, qPrintable(unpack.m_Problem.Describe()));
     QCOMPARE(contents(target), contents(source));
-    QCOMPARE(unpack.m_nFiles, 4);
+    QCOMPARE(unpack.m_nFiles, maker == "zip -0 nested" ? 5 : 4);
     QCOMPARE(unpack.m_nBytes, qint64(fixture::byteSize(source)));
     // The executable bit comes with the mode, where the packer kept one.
     if (maker != "libzip" && maker != "libzip AES-128")
