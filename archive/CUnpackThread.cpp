@@ -20,12 +20,11 @@ namespace {
 const char* const kThreadsVariable = "TREVOLAN_UNPACK_THREADS";
 // A link's target is a short path; anything longer is no link this program makes.
 const int kMaxLinkTargetBytes = 4096;
-const char* const kPermissionsNotSet = QT_TRANSLATE_NOOP("TrevolanMainWindow", "the file's permissions cannot be set");
+const char* const kPermissionsNotSet =
+    QT_TRANSLATE_NOOP("TrevolanMainWindow", "the file's permissions cannot be set");
 } // namespace
 
-CUnpackThread::CUnpackThread(QObject* parent) : QThread(parent)
-{
-}
+CUnpackThread::CUnpackThread(QObject* parent) : QThread(parent) {}
 
 CUnpackThread::~CUnpackThread()
 {
@@ -137,7 +136,8 @@ bool CUnpackThread::MakeFolders(const QVector<CZipEntry>& entries)
 {
     QStringList folders;
     for (const CZipEntry& entry : entries) {
-        const QString path = entry.eType == CZipEntry::TypeFolder ? entry.strPath : QFileInfo(entry.strPath).path();
+        const QString path =
+            entry.eType == CZipEntry::TypeFolder ? entry.strPath : QFileInfo(entry.strPath).path();
         if (path != QLatin1String("."))
             folders << path;
     }
@@ -155,7 +155,8 @@ bool CUnpackThread::MakeFolders(const QVector<CZipEntry>& entries)
             continue;
         if (!QDir().mkpath(path)) {
             const int error = errno;
-            RecordFailure(OutcomeFailed, CZipReader::FailureWrite, CFileProblem(CDirListing::SystemError(error), path));
+            RecordFailure(OutcomeFailed, CZipReader::FailureWrite,
+                          CFileProblem(CDirListing::SystemError(error), path));
             return false;
         }
     }
@@ -242,7 +243,8 @@ bool CUnpackThread::MakeLinks(const QVector<CZipEntry>& entries)
     return true;
 }
 
-void CUnpackThread::RecordFailure(EOutcome eOutcome, CZipReader::EFailure eFailure, const CFileProblem& problem)
+void CUnpackThread::RecordFailure(EOutcome eOutcome, CZipReader::EFailure eFailure,
+                                  const CFileProblem& problem)
 {
     std::lock_guard<std::mutex> lock(m_FailureMutex);
     // The others stop at their next chunk.

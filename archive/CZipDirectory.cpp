@@ -61,14 +61,16 @@ bool CZipDirectory::Read(const QString& archive)
         if (locator < 0 || Get(tail, locator, 4) != kZip64LocatorSignature)
             return false;
         QByteArray zip64;
-        if (!ReadAt(file, Get(tail, locator + 8, 8), kZip64EndBytes, &zip64) || Get(zip64, 0, 4) != kZip64EndSignature)
+        if (!ReadAt(file, Get(tail, locator + 8, 8), kZip64EndBytes, &zip64) ||
+            Get(zip64, 0, 4) != kZip64EndSignature)
             return false;
         entries = Get(zip64, 32, 8);
         size = Get(zip64, 40, 8);
         offset = Get(zip64, 48, 8);
     }
     QByteArray directory;
-    if (size > kMaxDirectoryBytes || offset + size > fileSize || !ReadAt(file, offset, qint64(size), &directory))
+    if (size > kMaxDirectoryBytes || offset + size > fileSize ||
+        !ReadAt(file, offset, qint64(size), &directory))
         return false;
     m_nOffset = offset;
     return Split(directory, entries);
@@ -78,8 +80,8 @@ bool CZipDirectory::Split(const QByteArray& directory, quint64 nEntries)
 {
     int at = 0;
     while (at + kRecordBytes <= directory.size() && Get(directory, at, 4) == kRecordSignature) {
-        const int length =
-            kRecordBytes + int(Get(directory, at + 28, 2) + Get(directory, at + 30, 2) + Get(directory, at + 32, 2));
+        const int length = kRecordBytes + int(Get(directory, at + 28, 2) + Get(directory, at + 30, 2) +
+                                              Get(directory, at + 32, 2));
         if (at + length > directory.size())
             return false;
         m_Records.append(directory.mid(at, length));

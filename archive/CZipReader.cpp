@@ -90,14 +90,15 @@ bool CZipReader::Open(const QString& archive, const QByteArray& password, CFileP
     return true;
 }
 
-bool CZipReader::OpenEntry(const QString& archiveName, int fd, quint64 nDirectoryOffset, const CZipEntry& entry,
-                           const QByteArray& password, CFileProblem* pProblem)
+bool CZipReader::OpenEntry(const QString& archiveName, int fd, quint64 nDirectoryOffset,
+                           const CZipEntry& entry, const QByteArray& password, CFileProblem* pProblem)
 {
     m_strName = archiveName;
     m_eFailure = FailureNone;
     int error = 0;
     m_pZip = CZipFileSource::OpenWithTail(
-        fd, nDirectoryOffset, CZipFileSource::SingleEntryTail(entry.directoryRecord, nDirectoryOffset), &error);
+        fd, nDirectoryOffset, CZipFileSource::SingleEntryTail(entry.directoryRecord, nDirectoryOffset),
+        &error);
     if (!m_pZip)
         return Fail(FailureDamaged, EntryWhere(entry), pProblem);
     m_baPassword = password;
@@ -161,8 +162,8 @@ bool CZipReader::ExtractFile(const CZipEntry& entry, const QString& path, const 
         return Fail(FailureOfZipError(stream.ZipError()), EntryWhere(entry), pProblem);
 
     // A new file only: whatever stands at the path, a link above all, is never written through.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0666);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return FailWrite(errno, path, pProblem);
     QByteArray buffer(kChunkBytes, Qt::Uninitialized);

@@ -39,8 +39,8 @@ bool CInstallPreview::ReadEntries(const QString& archive, QList<Entry>* pEntries
     QVector<CZipEntry> entries;
     if (reader.Open(archive, QByteArray(), &problem)) {
         entries = reader.Entries();
-        if (CArchiveGate(CArchiveGate::RefuseLinks).CheckEntries(&entries, QFileInfo(archive).fileName(), &problem,
-                                                                 nullptr))
+        if (CArchiveGate(CArchiveGate::RefuseLinks)
+                .CheckEntries(&entries, QFileInfo(archive).fileName(), &problem, nullptr))
             problem = CFileProblem();
     }
     if (!problem.m_strReason.isEmpty()) {

@@ -235,7 +235,8 @@ void CDSVersion::StopInstall()
         m_UnpackThread.Stop();
         m_UnpackThread.wait();
         if (CProduct* product = m_InstallRun.Current())
-            FailInstall(product, "!!Error UPDATE-RESULT == UNPACK FAILED " + product->m_strName + " (stopped)");
+            FailInstall(product,
+                        "!!Error UPDATE-RESULT == UNPACK FAILED " + product->m_strName + " (stopped)");
         removeDir(m_strTempDir);
     }
     m_InstallRun.StopAtEnd();

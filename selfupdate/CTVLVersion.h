@@ -14,8 +14,9 @@
 // The program's own update: fetches the one-line version file from the program download server,
 // tells whether a newer program exists, downloads the program archive, unpacks it into the download
 // folder (inside the program, keeping modes and the links inside each bundle; on macOS with `ditto`,
-// which keeps what a signed bundle needs) and hands over to the updater bundle that came in it, after which the program
-// quits. The data model owns exactly one; the program update dialog drives download and installation.
+// which keeps what a signed bundle needs) and hands over to the updater bundle that came in it, after which
+// the program quits. The data model owns exactly one; the program update dialog drives download and
+// installation.
 //
 // The server address comes from the deployment values (UpdateServerBaseUrl); nothing from the server
 // is trusted: the version text must be plain letters and digits before it names a file, a bundle with

@@ -122,7 +122,8 @@ void TestUnpack::opensArchives()
     const QString archive = dir.filePath("XP11.zip");
     laySource(source);
     if (maker == "zip -0 nested") {
-        QVERIFY(run("zip", {"-q", "-0", dir.filePath("inner.zip"), "earth_fix.dat", "CIFP/KJFK.dat"}, source));
+        QVERIFY(
+            run("zip", {"-q", "-0", dir.filePath("inner.zip"), "earth_fix.dat", "CIFP/KJFK.dat"}, source));
         QVERIFY(QFile::rename(dir.filePath("inner.zip"), source + "/CIFP/inner.zip"));
         QVERIFY(run("zip", {"-q", "-r", "-0", archive, "."}, source));
     } else if (maker == "zip -P") {
@@ -131,7 +132,8 @@ void TestUnpack::opensArchives()
         if (QStandardPaths::findExecutable("7zz").isEmpty())
             QSKIP("7zz is needed");
         const QString level = maker.endsWith("stored") ? "-mx=0" : "-mx=5";
-        QVERIFY(run("7zz", {"a", "-tzip", "-mem=AES256", level, "-p" + QString::fromLatin1(password), archive, "."},
+        QVERIFY(run("7zz",
+                    {"a", "-tzip", "-mem=AES256", level, "-p" + QString::fromLatin1(password), archive, "."},
                     source));
     } else {
         QVERIFY(zipfixture::WriteLibzipArchive(archive, source, password,
@@ -160,10 +162,10 @@ void TestUnpack::failures_data()
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("where");
 
-    QTest::newRow("wrong password, traditional") << "wrong password zip" << int(CZipReader::FailureWrongPassword)
-                                                 << "XP11.zip";
-    QTest::newRow("wrong password, AES") << "wrong password AES" << int(CZipReader::FailureWrongPassword)
-                                         << "XP11.zip";
+    QTest::newRow("wrong password, traditional")
+        << "wrong password zip" << int(CZipReader::FailureWrongPassword) << "XP11.zip";
+    QTest::newRow("wrong password, AES")
+        << "wrong password AES" << int(CZipReader::FailureWrongPassword) << "XP11.zip";
     QTest::newRow("no password for an encrypted archive")
         << "no password" << int(CZipReader::FailureWrongPassword) << "XP11.zip";
     QTest::newRow("a flipped byte") << "flipped byte" << int(CZipReader::FailureDamaged)
@@ -207,14 +209,16 @@ void TestUnpack::failures()
             if (QStandardPaths::findExecutable("7zz").isEmpty())
                 QSKIP("7zz is needed");
             const QString level = fault.endsWith("stored") ? "-mx=0" : "-mx=5";
-            QVERIFY(run("7zz", {"a", "-tzip", "-mem=AES256", level, "-p" + QString::fromLatin1(kPassword), archive,
-                                "earth_awy.dat"},
+            QVERIFY(run("7zz",
+                        {"a", "-tzip", "-mem=AES256", level, "-p" + QString::fromLatin1(kPassword), archive,
+                         "earth_awy.dat"},
                         source));
         }
         QFile file(archive);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QByteArray bytes = file.readAll();
-        const int spot = fault == "flipped byte" ? int(bytes.indexOf("39595 earth_awy")) : int(bytes.size() / 2);
+        const int spot =
+            fault == "flipped byte" ? int(bytes.indexOf("39595 earth_awy")) : int(bytes.size() / 2);
         QVERIFY(spot > 0);
         bytes[spot] = char(bytes[spot] ^ 0x01);
         QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
@@ -265,14 +269,14 @@ void TestUnpack::hostileNames_data()
     const RawEntry fine = file("earth_fix.dat");
     QTest::newRow("absolute") << QVector<RawEntry>{fine, file("/tmp/evil.dat")} << CArchiveGate::st_szAbsolute
                               << "/tmp/evil.dat";
-    QTest::newRow("drive letter") << QVector<RawEntry>{fine, file("C:/evil.dat")} << CArchiveGate::st_szAbsolute
-                                  << "C:/evil.dat";
+    QTest::newRow("drive letter") << QVector<RawEntry>{fine, file("C:/evil.dat")}
+                                  << CArchiveGate::st_szAbsolute << "C:/evil.dat";
     QTest::newRow("climbs with ..") << QVector<RawEntry>{fine, file("CIFP/../../evil.dat")}
                                     << CArchiveGate::st_szClimbs << "CIFP/../../evil.dat";
     QTest::newRow("climbs with a backslash") << QVector<RawEntry>{fine, file("CIFP\\..\\..\\evil.dat")}
                                              << CArchiveGate::st_szClimbs << "CIFP\\..\\..\\evil.dat";
-    QTest::newRow("control character") << QVector<RawEntry>{fine, file("CIFP/a\nb.dat")}
-                                       << CArchiveGate::st_szControl << "CIFP/a\\x0Ab.dat";
+    QTest::newRow("control character")
+        << QVector<RawEntry>{fine, file("CIFP/a\nb.dat")} << CArchiveGate::st_szControl << "CIFP/a\\x0Ab.dat";
     QTest::newRow("invalid bytes") << QVector<RawEntry>{fine, file("CIFP/bad\xff\xfe.dat")}
                                    << CArchiveGate::st_szNameNotUtf8 << "CIFP/bad\\xFF\\xFE.dat";
     // Valid UTF-8, but unflagged: by the format it is the DOS code page, which is never guessed.
@@ -280,9 +284,10 @@ void TestUnpack::hostileNames_data()
                                                       << CArchiveGate::st_szNameNotUtf8 << "Zürich.dat";
     QTest::newRow("one name twice") << QVector<RawEntry>{fine, file("CIFP/KJFK.dat"), file("CIFP//KJFK.dat")}
                                     << CArchiveGate::st_szDuplicate << "CIFP//KJFK.dat";
-    QTest::newRow("a file and a folder of one name")
-        << QVector<RawEntry>{file("CIFP"), file("CIFP/KJFK.dat")} << CArchiveGate::st_szFileAndFolder << "CIFP";
-    QTest::newRow("a link") << QVector<RawEntry>{fine, zipfixture::LinkEntry("earth_nav.dat", "earth_fix.dat")}
+    QTest::newRow("a file and a folder of one name") << QVector<RawEntry>{file("CIFP"), file("CIFP/KJFK.dat")}
+                                                     << CArchiveGate::st_szFileAndFolder << "CIFP";
+    QTest::newRow("a link") << QVector<RawEntry>{fine,
+                                                 zipfixture::LinkEntry("earth_nav.dat", "earth_fix.dat")}
                             << CArchiveGate::st_szLink << "earth_nav.dat";
     QTest::newRow("only dots") << QVector<RawEntry>{fine, file("./")} << CArchiveGate::st_szEmptyName << "./";
 }
@@ -330,11 +335,13 @@ void TestUnpack::links_data()
     QTest::addColumn<int>("outcome");
 
     QTest::newRow("kept: inside the folder")
-        << int(CArchiveGate::KeepLinksInside) << QByteArray("Versions/Current/QtCore") << int(CUnpackThread::OutcomeDone);
+        << int(CArchiveGate::KeepLinksInside) << QByteArray("Versions/Current/QtCore")
+        << int(CUnpackThread::OutcomeDone);
     QTest::newRow("kept policy: climbs out")
-        << int(CArchiveGate::KeepLinksInside) << QByteArray("../../../etc/passwd") << int(CUnpackThread::OutcomeRefused);
-    QTest::newRow("kept policy: absolute")
-        << int(CArchiveGate::KeepLinksInside) << QByteArray("/etc/passwd") << int(CUnpackThread::OutcomeRefused);
+        << int(CArchiveGate::KeepLinksInside) << QByteArray("../../../etc/passwd")
+        << int(CUnpackThread::OutcomeRefused);
+    QTest::newRow("kept policy: absolute") << int(CArchiveGate::KeepLinksInside) << QByteArray("/etc/passwd")
+                                           << int(CUnpackThread::OutcomeRefused);
     QTest::newRow("left out") << int(CArchiveGate::LeaveLinksOut) << QByteArray("/etc/passwd")
                               << int(CUnpackThread::OutcomeDone);
 }
@@ -351,7 +358,8 @@ void TestUnpack::links()
     library.name = "QtCore.framework/Versions/Current/QtCore";
     library.data = "library";
     library.nUnixMode = 0100755;
-    QVERIFY(zipfixture::WriteRawZip(archive, {library, zipfixture::LinkEntry("QtCore.framework/QtCore", target)}));
+    QVERIFY(zipfixture::WriteRawZip(archive,
+                                    {library, zipfixture::LinkEntry("QtCore.framework/QtCore", target)}));
     const QString folder = dir.filePath("unpacked");
     QVERIFY(QDir().mkpath(folder));
 
@@ -371,7 +379,8 @@ void TestUnpack::links()
         QVERIFY(!QFileInfo(link).isSymLink());
         QCOMPARE(unpack.m_LeftOut, QStringList({"QtCore.framework/QtCore"}));
     } else {
-        QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(folder + "/QtCore.framework/" + target).absoluteFilePath());
+        QCOMPARE(QFileInfo(link).symLinkTarget(),
+                 QFileInfo(folder + "/QtCore.framework/" + target).absoluteFilePath());
         QCOMPARE(readFile(link), QByteArray("library"));
         QVERIFY(QFileInfo(folder + "/" + library.name).permissions() & QFileDevice::ExeOther);
     }

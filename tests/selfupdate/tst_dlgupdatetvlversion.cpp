@@ -418,8 +418,8 @@ private slots:
         bool bUnpacked = false;
         QSignalSpy finished(m_pEngine.get(), &CTVLVersion::SignalUnzipNewVersionFinished);
         QObject::connect(m_pEngine.get(), &CTVLVersion::SignalUnzipNewVersionFinished, m_pEngine.get(), [&] {
-            bUnpacked =
-                QFileInfo(m_pEngine->GetNewTVLVersionInstFilePath() + "/Contents/MacOS/Trevolan").isExecutable();
+            bUnpacked = QFileInfo(m_pEngine->GetNewTVLVersionInstFilePath() + "/Contents/MacOS/Trevolan")
+                            .isExecutable();
             m_pEngine->StopInstall();
         });
         QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
