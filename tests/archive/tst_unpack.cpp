@@ -83,6 +83,7 @@ private slots:
     void hostileNames();
     void links_data();
     void links();
+    void manyEntries_data();
     void manyEntries();
     void stopInsideLargeEntry();
     void threadCount_data();
@@ -108,6 +109,9 @@ void TestUnpack::opensArchives_data()
     QTest::newRow("7zz, AES-256, stored") << "7zz AES-256 stored" << kPassword;
     QTest::newRow("libzip, AES-128") << "libzip AES-128" << kPassword;
     QTest::newRow("libzip, no encryption") << "libzip" << QByteArray();
+    // Bytes after the end record: the directory is not read directly, each thread opens the whole
+    // archive instead.
+    QTest::newRow("libzip, bytes after the end") << "libzip trailing" << QByteArray();
     // The end record of the stored inner archive lies in the outer one's data.
     QTest::newRow("zip -0, holding a stored zip archive") << "zip -0 nested" << QByteArray();
 }
@@ -138,6 +142,10 @@ void TestUnpack::opensArchives()
     } else {
         QVERIFY(zipfixture::WriteLibzipArchive(archive, source, password,
                                                maker == "libzip AES-128" ? ZIP_EM_AES_128 : 0));
+        if (maker == "libzip trailing") {
+            QFile file(archive);
+            QVERIFY(file.open(QIODevice::Append) && file.write("trailing bytes") == 14);
+        }
     }
     const QString target = dir.filePath("target");
     QVERIFY(QDir().mkpath(target));
@@ -152,7 +160,7 @@ void TestUnpack::opensArchives()
     QCOMPARE(unpack.m_nFiles, maker == "zip -0 nested" ? 5 : 4);
     QCOMPARE(unpack.m_nBytes, qint64(fixture::byteSize(source)));
     // The executable bit comes with the mode, where the packer kept one.
-    if (maker != "libzip" && maker != "libzip AES-128")
+    if (!maker.startsWith("libzip"))
         QVERIFY(QFileInfo(target + "/bin/run.sh").permissions() & QFileDevice::ExeOwner);
 }
 
@@ -386,12 +394,20 @@ void TestUnpack::links()
     }
 }
 
+void TestUnpack::manyEntries_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("50,000 entries") << 50000;
+    // More than the plain end record can count: the directory is found through its ZIP64 record.
+    QTest::newRow("66,000 entries, a ZIP64 directory") << 66000;
+}
+
 void TestUnpack::manyEntries()
 {
+    QFETCH(int, count);
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     const QString archive = dir.filePath("many.zip");
-    const int count = 50000;
     {
         int error = 0;
         zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -415,8 +431,9 @@ void TestUnpack::manyEntries()
     QVERIFY2(unpack.m_eOutcome == CUnpackThread::OutcomeDone, qPrintable(unpack.m_Problem.Describe()));
     QCOMPARE(unpack.m_nFiles, count);
     QCOMPARE(readFile(target + "/CIFP/K0/0.dat"), QByteArray("proc 0"));
-    QCOMPARE(readFile(target + "/CIFP/K99/49999.dat"), QByteArray("proc 49999"));
-    QCOMPARE(QDir(target + "/CIFP").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 100);
+    QCOMPARE(readFile(target + QString("/CIFP/K%1/%2.dat").arg((count - 1) / 500).arg(count - 1)),
+             "proc " + QByteArray::number(count - 1));
+    QCOMPARE(QDir(target + "/CIFP").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), count / 500);
     QCOMPARE(QDir(target + "/CIFP/K42").entryList(QDir::Files).size(), 500);
 }
 
