@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/CMyLog.h"
 #include "archive/CUnpackThread.h"
+#include "core/CMyLog.h"
 #include "core/KvAtom.h"
 #include "net/DownloadManager.h"
 #include "platform/CSignatureCheckThread.h"
