@@ -106,6 +106,9 @@ bool CUnpackThread::ReadAndCheck(CZipReader& reader, QVector<CZipEntry>* pEntrie
     // With the directory's records at hand, each thread opens one entry at a time.
     CZipDirectory directory;
     m_bEntryAlone = directory.Read(m_strArchive) && directory.Records().size() == pEntries->size();
+    // Record and entry must agree, or each thread reads the archive through libzip alone.
+    for (int i = 0; m_bEntryAlone && i < pEntries->size(); ++i)
+        m_bEntryAlone = CZipDirectory::RecordName(directory.Records().at(i)) == pEntries->at(i).rawName;
     if (m_bEntryAlone) {
         m_nDirectoryOffset = directory.Offset();
         for (int i = 0; i < pEntries->size(); ++i)

@@ -76,6 +76,11 @@ bool CZipDirectory::Read(const QString& archive)
     return Split(directory, entries);
 }
 
+QByteArray CZipDirectory::RecordName(const QByteArray& record)
+{
+    return record.mid(kRecordBytes, int(Get(record, 28, 2)));
+}
+
 bool CZipDirectory::Split(const QByteArray& directory, quint64 nEntries)
 {
     int at = 0;

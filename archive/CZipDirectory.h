@@ -17,6 +17,8 @@ public:
     const QVector<QByteArray>& Records() const { return m_Records; }
     // Where the directory begins: every entry's data lies before it.
     quint64 Offset() const { return m_nOffset; }
+    // The entry name a record holds, as stored.
+    static QByteArray RecordName(const QByteArray& record);
 
 private:
     bool Split(const QByteArray& directory, quint64 nEntries);
