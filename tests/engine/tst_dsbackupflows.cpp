@@ -153,7 +153,7 @@ void TestDSBackupFlows::afterInstall()
     QFETCH(bool, singleProduct);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
@@ -207,7 +207,7 @@ void TestDSBackupFlows::resetAfterInstallWithoutCycleFile()
     QFETCH(QString, backupCycle);
     QFETCH(QString, backupRevision);
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
@@ -257,7 +257,7 @@ void TestDSBackupFlows::nothingToDo()
     QFETCH(int, expectedState);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
@@ -295,7 +295,7 @@ void TestDSBackupFlows::noBackupCycleFileInGroup()
     QFETCH(Flow, flow);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* a = fx.addProduct("A");
     CProduct* b = fx.addProduct("B");
     fx.rebuildGroups();
@@ -315,7 +315,7 @@ void TestDSBackupFlows::noBackupCycleFileInGroup()
 void TestDSBackupFlows::fileCannotMoveBack()
 {
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
@@ -362,7 +362,7 @@ void TestDSBackupFlows::changedBackupFolders()
     QFETCH(QString, language);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
@@ -405,7 +405,7 @@ void TestDSBackupFlows::twoProductsOfOneGroup()
     QFETCH(Flow, flow);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* a = fx.addProduct("A");
     CProduct* b = fx.addProduct("B");
     fx.rebuildGroups();
@@ -438,7 +438,7 @@ void TestDSBackupFlows::stopWhileRunning()
     QFETCH(Flow, flow);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* a = fx.addProduct("A", "XP11", "Custom Data");
     CProduct* b = fx.addProduct("B", "XP11B", "Other Data");
     fx.rebuildGroups();
