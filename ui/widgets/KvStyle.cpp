@@ -45,16 +45,37 @@ int LineHeightFor(int pointSize)
     return static_cast<int>(pointSize * 1.5);
 }
 
+QSize AtLeastHigh(const QSize& hint, int nHeight)
+{
+    return QSize(hint.width(), qMax(hint.height(), nHeight));
+}
+
 QLabel* MakePictureLabel(const QString& image, QWidget* parent)
 {
+    return MakePictureLabel(image, parent, QSize());
+}
+
+QLabel* MakePictureLabel(const QString& image, QWidget* parent, const QSize& shown)
+{
     auto* label = new QLabel(parent);
-    const QPixmap pixmap(image);
-    label->setPixmap(pixmap);
-    if (!pixmap.isNull()) {
-        label->setFixedSize(pixmap.size());
-        if (pixmap.hasAlphaChannel())
-            label->setMask(pixmap.mask());
+    const QPixmap picture(image);
+    if (picture.isNull())
+        return label;
+    if (!shown.isValid() || shown == picture.size()) {
+        label->setPixmap(picture);
+        label->setFixedSize(picture.size());
+        if (picture.hasAlphaChannel())
+            label->setMask(picture.mask());
+        return label;
     }
+    const qreal ratio = qMin(label->devicePixelRatioF(), qreal(picture.width()) / shown.width());
+    QPixmap scaled = picture.scaled(shown * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    label->setPixmap(scaled);
+    label->setFixedSize(shown);
+    // The mask is in the label's own pixels.
+    if (picture.hasAlphaChannel())
+        label->setMask(picture.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation).mask());
     return label;
 }
 
