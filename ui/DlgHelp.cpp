@@ -328,17 +328,23 @@ void DlgHelp::Fold(KvPushButton* show, KvPushButton* hide, QScrollArea* area, bo
     hide->setVisible(open);
     hide->setEnabled(open);
     show->setEnabled(!open);
+    const bool bNoneOpen = !m_pLicenseArea->isVisibleTo(this) && !m_pComponentsArea->isVisibleTo(this);
+    if (open && bNoneOpen)
+        m_nFoldedInHeight = height();
     if (open) {
         int room = SpareScreenHeight();
         if (area != m_pLicenseArea && m_pLicenseArea->isVisibleTo(this))
             room += m_pLicenseArea->height() - kLeastAreaHeight;
         area->setFixedHeight(qMax(kLeastAreaHeight, qMin(nHeight, room)));
         area->setVisible(true);
-        m_foldGrowth[area] = GrowHeight(area->height());
+        GrowHeight(area->height());
         ShrinkLicenseToScreen();
     } else {
         area->setVisible(false);
-        GrowHeight(-m_foldGrowth.take(area));
+        if (!m_pLicenseArea->isVisibleTo(this) && !m_pComponentsArea->isVisibleTo(this))
+            GrowHeight(m_nFoldedInHeight - height());
+        else
+            GrowHeight(-area->height());
     }
 }
 
@@ -350,9 +356,7 @@ void DlgHelp::ShrinkLicenseToScreen()
     const int excess = ContentNeeds().height() - available.height();
     if (excess <= 0)
         return;
-    const int height = qMax(kLeastAreaHeight, m_pLicenseArea->height() - excess);
-    m_foldGrowth[m_pLicenseArea] += height - m_pLicenseArea->height();
-    m_pLicenseArea->setFixedHeight(height);
+    m_pLicenseArea->setFixedHeight(qMax(kLeastAreaHeight, m_pLicenseArea->height() - excess));
     resize(width(), qMax(ContentNeeds().height(), qMin(this->height(), available.height())));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 #include "ui/DlgBase.h"
@@ -93,8 +92,8 @@ private:
     // Where the content no longer fits the screen, the licence (long, it scrolls anyway) gives up
     // room first.
     void ShrinkLicenseToScreen();
-    // How much each folded-out area grew the dialog, given back when it folds in.
-    QHash<const QScrollArea*, int> m_foldGrowth;
+    // The dialog's height while both areas are folded in; it returns to it when the last one folds in.
+    int m_nFoldedInHeight = 0;
     // The texts that depend on the language: links, component list and the fold buttons.
     void SetConfigTexts();
     // The box that names a missing file of dok/.

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 
 #include "core/Application.h"
@@ -209,7 +211,7 @@ private slots:
     void showingCentresOnTheParent()
     {
         QWidget parent;
-        parent.setGeometry(200, 150, 1000, 700);
+        parent.setGeometry(60, 40, 700, 500);
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
         RecordingDialog dialog(&parent);
@@ -220,6 +222,25 @@ private slots:
         QCOMPARE(own.size(), QSize(400, 280));
         QCOMPARE(own.left(), (outer.left() + outer.right()) / 2 - (own.right() - own.left()) / 2);
         QCOMPARE(own.top(), (outer.top() + outer.bottom()) / 2 - (own.bottom() - own.top()) / 2);
+    }
+
+    // Centred on a parent near the screen's edge, the dialog would stick out: it moves onto the
+    // screen, and stays there when it grows.
+    void dialogKeepsWithinTheScreen()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget parent;
+        parent.setGeometry(available.right() - 300, available.bottom() - 200, 400, 300);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        RecordingDialog dialog(&parent);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(available.contains(dialog.frameGeometry()));
+        const int grown = dialog.GrowHeight(available.height());
+        QCOMPARE(dialog.height(), available.height());
+        QCOMPARE(grown, available.height() - 280);
+        QVERIFY(available.contains(dialog.frameGeometry()));
     }
 
     void dialogWithoutParentStaysWhereItIs()

@@ -247,15 +247,22 @@ void TestDlgHelp::foldOutsGrowAndShrinkTheDialog()
     QVERIFY(!dialog->m_pHideLicenseButton->isVisible());
     QVERIFY(!dialog->m_pLicenseArea->isVisible());
 
+    // Each area grows the dialog by its height (300 for the licence, at least 80 for the components)
+    // as far as the screen allows; a dialog that reaches the screen's height stays within it.
+    const QRect available = dialog->screen()->availableGeometry();
     QTest::mouseClick(dialog->m_pShowLicenseButton, Qt::LeftButton);
-    QCOMPARE(dialog->size(), QSize(closed.width(), closed.height() + 300));
+    const int license = dialog->m_pLicenseArea->height();
+    QVERIFY(license == 300 || dialog->height() == available.height());
+    QCOMPARE(dialog->size(), QSize(closed.width(), qMin(closed.height() + license, available.height())));
     QVERIFY(dialog->m_pLicenseArea->isVisible());
     QVERIFY(dialog->m_pHideLicenseButton->isVisible() && dialog->m_pHideLicenseButton->isEnabled());
     QVERIFY(!dialog->m_pShowLicenseButton->isVisible());
 
     QTest::mouseClick(dialog->m_pShowComponentsButton, Qt::LeftButton);
-    QCOMPARE(dialog->size(), QSize(closed.width(), closed.height() + 380));
     QVERIFY(dialog->m_pComponentsArea->isVisible());
+    QVERIFY(dialog->m_pComponentsArea->height() >= 80 || dialog->height() == available.height());
+    QVERIFY(dialog->height() <= available.height());
+    QVERIFY(available.contains(dialog->frameGeometry()));
 
     QTest::mouseClick(dialog->m_pHideLicenseButton, Qt::LeftButton);
     QTest::mouseClick(dialog->m_pHideComponentsButton, Qt::LeftButton);

@@ -537,7 +537,8 @@ private slots:
         QVERIFY(m_pDialog->m_pShowDetailsButton->isEnabled());
         const int height = m_pDialog->height();
         QTest::mouseClick(m_pDialog->m_pShowDetailsButton, Qt::LeftButton);
-        QCOMPARE(m_pDialog->height(), height + 60);
+        QCOMPARE(m_pDialog->height(), height + m_pDialog->m_pDetailsArea->height());
+        QVERIFY(widgettest::ShowsWholeText(m_pDialog->m_pDetailsArea));
         QVERIFY(m_pDialog->m_pDetailsArea->isVisible());
         QVERIFY(m_pDialog->m_pDetailsCaption->isVisible());
         QCOMPARE(m_pDialog->m_pDetailsLabel->text(), QString("  XP11_Native.zip\r\n"));
@@ -563,13 +564,15 @@ private slots:
         QVERIFY(!m_pDialog->m_pProductTitle->isVisible());
         const QSize size = m_pDialog->size();
         QTest::mouseClick(m_pDialog->m_pShowListButton, Qt::LeftButton);
-        QCOMPARE(m_pDialog->height(), size.height() + 60);
+        QCOMPARE(m_pDialog->height(), size.height() + m_pDialog->m_pProductListArea->height());
+        QVERIFY(widgettest::ShowsWholeText(m_pDialog->m_pProductListArea));
         QCOMPARE(m_pDialog->m_pProductListLabel->text(), "  " + m_pFixture->ProductName(0) +
                                                              "  (expired)\r\n  " +
                                                              m_pFixture->ProductName(2) + "\r\n");
         QVERIFY(!m_pDialog->m_pShowListButton->isVisible());
         QTest::mouseClick(m_pDialog->m_pShowResultButton, Qt::LeftButton);
-        QCOMPARE(m_pDialog->height(), size.height() + 120);
+        QCOMPARE(m_pDialog->height(), size.height() + m_pDialog->m_pProductListArea->height() +
+                                          m_pDialog->m_pResultArea->height());
         QTest::mouseClick(m_pDialog->m_pHideListButton, Qt::LeftButton);
         QTest::mouseClick(m_pDialog->m_pHideResultButton, Qt::LeftButton);
         QCOMPARE(m_pDialog->size(), size);
