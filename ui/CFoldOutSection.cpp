@@ -1,5 +1,6 @@
 #include "ui/CFoldOutSection.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QScrollArea>
 
@@ -53,6 +54,15 @@ CFoldOutSection::CFoldOutSection(DlgBase* dialog, QWidget* parent, const QString
 {
     m_pHideButton->hide();
     m_pHideButton->setEnabled(false);
+    m_pArea->installEventFilter(this);
+}
+
+bool CFoldOutSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pArea && event->type() == QEvent::Resize && !m_pArea->isHidden() &&
+        m_pArea->width() != m_nFittedWidth)
+        FitArea();
+    return QObject::eventFilter(watched, event);
 }
 
 void CFoldOutSection::AddButtons(QGridLayout* grid, int nRow, int nColumn, Qt::Alignment alignment)
@@ -91,6 +101,7 @@ int CFoldOutSection::WantedAreaHeight() const
 
 void CFoldOutSection::FitArea()
 {
+    m_nFittedWidth = m_pArea->width();
     const int height = qMax(kLeastAreaHeight,
                             qMin(WantedAreaHeight(), m_pArea->height() + m_pDialog->SpareScreenHeight()));
     if (height == m_pArea->height())

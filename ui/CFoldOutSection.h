@@ -40,6 +40,10 @@ public:
     KvDefaultLabel* const m_pLabel;
     QScrollArea* const m_pArea;
 
+protected:
+    // A folded-out area that changes its width (the dialog laid out, or wider) fits its text again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Fold(bool bOut);
     // The height that shows the whole text, up to a few lines.
@@ -51,4 +55,6 @@ private:
     const int m_nButtonWidth;
     // How much the folded-out area grew the dialog.
     int m_nGrowth = 0;
+    // The area's width its height was last fitted at.
+    int m_nFittedWidth = 0;
 };
