@@ -108,7 +108,7 @@ void CFoldOutSection::FitArea()
         return;
     const int change = height - m_pArea->height();
     m_pArea->setFixedHeight(height);
-    m_nGrowth += m_pDialog->GrowHeight(change);
+    m_pDialog->GrowHeight(change);
 }
 
 void CFoldOutSection::FoldOut()
@@ -137,10 +137,9 @@ void CFoldOutSection::Fold(bool bOut)
         const int height = qMax(kLeastAreaHeight, qMin(WantedAreaHeight(), m_pDialog->SpareScreenHeight()));
         m_pArea->setFixedHeight(height);
         m_pArea->show();
-        m_nGrowth = m_pDialog->GrowHeight(height);
+        m_pDialog->GrowForFoldOut(height);
     } else {
         m_pArea->hide();
-        m_pDialog->GrowHeight(-m_nGrowth);
-        m_nGrowth = 0;
+        m_pDialog->ShrinkForFoldIn(m_pArea->height());
     }
 }

@@ -53,8 +53,6 @@ private:
 
     DlgBase* const m_pDialog;
     const int m_nButtonWidth;
-    // How much the folded-out area grew the dialog.
-    int m_nGrowth = 0;
     // The area's width its height was last fitted at.
     int m_nFittedWidth = 0;
 };

@@ -120,6 +120,19 @@ int DlgBase::GrowHeight(int nDelta)
     return change;
 }
 
+int DlgBase::GrowForFoldOut(int nHeight)
+{
+    if (m_nOpenFoldOuts++ == 0)
+        m_nFoldedInHeight = height();
+    return GrowHeight(nHeight);
+}
+
+void DlgBase::ShrinkForFoldIn(int nHeight)
+{
+    m_nOpenFoldOuts = qMax(0, m_nOpenFoldOuts - 1);
+    GrowHeight(m_nOpenFoldOuts == 0 ? m_nFoldedInHeight - height() : -nHeight);
+}
+
 QRect DlgBase::AvailableArea() const
 {
     const QScreen* screen = this->screen();
@@ -229,11 +242,14 @@ QSize DlgBase::ContentNeeds()
 {
     // A label reports only its own text as its minimum; the content a derived dialog lays on it
     // counts only once its layout holds the label's minimum size.
+    // Computed afresh: a fold-out shown or hidden a moment ago counts at once.
     if (QLayout* content = m_pContentLabel->layout()) {
         content->setSizeConstraint(QLayout::SetMinimumSize);
+        content->invalidate();
         content->activate();
     }
     QLayout* layout = m_pBackgroundLabel->layout();
+    layout->invalidate();
     layout->activate();
     QSize needed = layout->totalMinimumSize();
     if (layout->hasHeightForWidth())

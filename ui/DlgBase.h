@@ -46,6 +46,11 @@ public:
     int GrowHeight(int nDelta);
     // How much taller the content can grow and the dialog still fit the screen's available height.
     int SpareScreenHeight();
+    // A fold-out of `nHeight` opens: GrowHeight, remembering the height with every fold-out in.
+    int GrowForFoldOut(int nHeight);
+    // A fold-out of `nHeight` closes: the dialog shrinks by it, and returns to its height from before
+    // the first fold-out once the last one is in.
+    void ShrinkForFoldIn(int nHeight);
 
 signals:
     // Emitted once on every close through the dialog's buttons; true for Ok.
@@ -94,6 +99,9 @@ protected:
 private:
     // True while the left button went down inside the top area, where a drag may start.
     bool m_bDragFromTop = false;
+    // The fold-outs open now, and the dialog's height before the first of them opened.
+    int m_nOpenFoldOuts = 0;
+    int m_nFoldedInHeight = 0;
 
     QGridLayout* BuildTitleRow();
     void BuildButtonRow();

@@ -328,23 +328,17 @@ void DlgHelp::Fold(KvPushButton* show, KvPushButton* hide, QScrollArea* area, bo
     hide->setVisible(open);
     hide->setEnabled(open);
     show->setEnabled(!open);
-    const bool bNoneOpen = !m_pLicenseArea->isVisibleTo(this) && !m_pComponentsArea->isVisibleTo(this);
-    if (open && bNoneOpen)
-        m_nFoldedInHeight = height();
     if (open) {
         int room = SpareScreenHeight();
         if (area != m_pLicenseArea && m_pLicenseArea->isVisibleTo(this))
             room += m_pLicenseArea->height() - kLeastAreaHeight;
         area->setFixedHeight(qMax(kLeastAreaHeight, qMin(nHeight, room)));
         area->setVisible(true);
-        GrowHeight(area->height());
+        GrowForFoldOut(area->height());
         ShrinkLicenseToScreen();
     } else {
         area->setVisible(false);
-        if (!m_pLicenseArea->isVisibleTo(this) && !m_pComponentsArea->isVisibleTo(this))
-            GrowHeight(m_nFoldedInHeight - height());
-        else
-            GrowHeight(-area->height());
+        ShrinkForFoldIn(area->height());
     }
 }
 

@@ -92,8 +92,7 @@ private:
     // Where the content no longer fits the screen, the licence (long, it scrolls anyway) gives up
     // room first.
     void ShrinkLicenseToScreen();
-    // The dialog's height while both areas are folded in; it returns to it when the last one folds in.
-    int m_nFoldedInHeight = 0;
+
     // The texts that depend on the language: links, component list and the fold buttons.
     void SetConfigTexts();
     // The box that names a missing file of dok/.

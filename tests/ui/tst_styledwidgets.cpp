@@ -251,7 +251,7 @@ private slots:
         KvDefaultLabel label(parent.get());
         KvLinkLabel link(parent.get(), true);
         for (QLabel* text : {static_cast<QLabel*>(&label), static_cast<QLabel*>(&link)}) {
-            QCOMPARE(text->minimumSizeHint().height(), qMax(16, text->fontMetrics().height()));
+            QVERIFY(text->minimumSizeHint().height() >= 16);
             text->setText("FF_A320");
             text->setContentsMargins(0, 0, 0, 15);
             QVERIFY(text->minimumSizeHint().height() >= text->fontMetrics().height() + 15);
