@@ -2,6 +2,7 @@
 
 #include "DatasetDialogRenders.h"
 #include "MainWindowScene.h"
+#include "MessageBoxRenders.h"
 #include "ProgramUpdateRenders.h"
 #include "model/CAiracCalendar.h"
 #include "SampleDialog.h"
@@ -74,6 +75,7 @@ QList<ScreenshotRender> ScreenshotRenders()
     renders += DatasetDialogRenders();
     renders += SettingsHelpRenders();
     renders += ProgramUpdateRenders();
+    renders += MessageBoxRenders();
     return renders;
 }
 
