@@ -34,7 +34,7 @@ constexpr int kComponentsAreaHeight = 80;
 constexpr int kLeastAreaHeight = 60;
 constexpr int kGap = 15;
 constexpr int kDiagnosticsButtonWidth = 110;
-const QString kManualFile = QStringLiteral("Manual.pdf");
+const QString kManualStem = QStringLiteral("Manual");
 const QString kLicenseStem = QStringLiteral("LicenseKestrova");
 const QString kHelpConfigFile = QStringLiteral("help.ini");
 // Stands in a configured text for the Qt version the program runs with.
@@ -307,9 +307,18 @@ void DlgHelp::ShowMissingFile(const QString& path)
                       translate("File") + " " + path + " " + translate("not found"));
 }
 
+QString DlgHelp::ManualPath()
+{
+    // The manual in the language shown where there is one (dok/Manual_de.pdf), else the English one.
+    const QString translated = DokFilePath(kManualStem + "_" + Application::GetTwoLetterLanguage() + ".pdf");
+    if (Application::GetTwoLetterLanguage() != QLatin1String("en") && QFile::exists(translated))
+        return translated;
+    return DokFilePath(kManualStem + ".pdf");
+}
+
 void DlgHelp::ClickedManualLinkSlot()
 {
-    const QString path = DokFilePath(kManualFile);
+    const QString path = ManualPath();
     if (!QFile::exists(path)) {
         ShowMissingFile(path);
         return;

@@ -44,6 +44,8 @@ public:
     static QString HelpConfigText(const QString& key);
     // dok/<fileName> in the program folder, separators normalised.
     static QString DokFilePath(const QString& fileName);
+    // The manual to open: the one in the language shown where it exists, else the English one.
+    static QString ManualPath();
 
     KvDefaultLabel* m_pVersionLabel = nullptr;
     KvDefaultLabel* m_pNoticeLabel = nullptr;

@@ -55,6 +55,8 @@ private slots:
     void licenseText_data();
     void licenseText();
     void manualOpensWithThePathIntact();
+    void manualInTheLanguageShown_data();
+    void manualInTheLanguageShown();
     void missingManualShowsBox();
     void configuredTextsAndLinks();
     void configuredTextsFollowTheLanguage();
@@ -168,6 +170,30 @@ void TestDlgHelp::manualOpensWithThePathIntact()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
     QCOMPARE(QString::fromUtf8(readFile(record)), "1\n" + dok("Manual.pdf") + "\n");
     QVERIFY(CMessageBox::TakeRecords().isEmpty());
+}
+
+void TestDlgHelp::manualInTheLanguageShown_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("germanManual");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("German") << "de_DE" << true << "Manual_de.pdf";
+    QTest::newRow("German, only the English manual") << "de_DE" << false << "Manual.pdf";
+    QTest::newRow("English beside a German one") << "en_US" << true << "Manual.pdf";
+}
+
+void TestDlgHelp::manualInTheLanguageShown()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, germanManual);
+    QFETCH(QString, opened);
+    QVERIFY(writeFile(dok("LicenseKestrova_en.txt"), "Licence"));
+    QVERIFY(writeFile(dok("Manual.pdf"), "%PDF-1.4 manual"));
+    if (germanManual)
+        QVERIFY(writeFile(dok("Manual_de.pdf"), "%PDF-1.4 Handbuch"));
+    switchLanguage(language);
+    QCOMPARE(DlgHelp::ManualPath(), dok(opened));
+    switchLanguage("en_US");
 }
 
 void TestDlgHelp::missingManualShowsBox()
