@@ -218,8 +218,8 @@ void DlgBase::Paint()
     if (CWindowTranslucency::IsAvailable())
         painter.drawRoundedRect(QRectF(0.5, 0.5, width() - kFrameStrip, height() - kFrameStrip), 4, 4,
                                 Qt::RelativeSize);
-    else // Nothing composes the window: a square frame fills it, so no transparent pixel shows black.
-        painter.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
+    else
+        KvStyle::PaintOpaqueFrame(painter, size(), gradient);
     painter.end();
 
     m_pBackgroundLabel->setPixmap(QPixmap::fromImage(image));

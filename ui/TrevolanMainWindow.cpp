@@ -703,8 +703,8 @@ void TrevolanMainWindow::PaintBackground()
     painter.setBrush(gradient);
     if (CWindowTranslucency::IsAvailable())
         painter.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 2, size.height() - 2), 2, 2, Qt::RelativeSize);
-    else // Nothing composes the window: a square frame fills it, so no transparent pixel shows black.
-        painter.drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
+    else
+        KvStyle::PaintOpaqueFrame(painter, size, gradient);
     painter.setPen(QColor(155, 175, 195));
     for (int y = 45; y <= 95; y += 10)
         painter.drawLine(2, y, size.width() - 2, y);

@@ -12,6 +12,7 @@
 #include "core/Application.h"
 #include "core/TrevolanResources.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "platform/CWindowTranslucency.h"
 #include "ui/DlgBase.h"
 #include "ui/widgets/KvProductTitleLabel.h"
 #include "ui/widgets/KvPushButton.h"
@@ -206,6 +207,26 @@ private slots:
             QVERIFY(qGray(frame.pixel(0, midY)) < 60);
             QVERIFY(qGray(frame.pixel(midX, midY)) > 180);
         }
+    }
+
+    // Where nothing composes windows, transparent pixels would show black: the frame is painted
+    // opaque to every edge and corner instead, and the dialog asks for no translucent window.
+    void frameIsOpaqueWithoutTranslucency()
+    {
+        CWindowTranslucency::SetOverride(false);
+        RecordingDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QSize size = dialog.size();
+        QTRY_COMPARE(dialog.backgroundLabel()->size(), size);
+        const QImage frame = labelPixmap(dialog.backgroundLabel()).toImage();
+        CWindowTranslucency::ForgetOverride();
+        QVERIFY(!dialog.testAttribute(Qt::WA_TranslucentBackground));
+        const int w = size.width() - 1;
+        const int h = size.height() - 1;
+        for (const QPoint& point : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h), QPoint(w - 1, h / 2),
+                                    QPoint(w / 2, h - 1)})
+            QCOMPARE(qAlpha(frame.pixel(point)), 255);
     }
 
     void showingCentresOnTheParent()

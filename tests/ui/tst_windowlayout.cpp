@@ -26,6 +26,7 @@
 #include "ScreenshotRenders.h"
 #include "core/Application.h"
 #include "model/CAiracCalendar.h"
+#include "platform/CWindowTranslucency.h"
 #include "tests/support/WidgetTestSupport.h"
 
 namespace {
@@ -295,6 +296,8 @@ private slots:
         QScreen* screen = QGuiApplication::primaryScreen();
         QVERIFY2(screen && screen->availableGeometry().size() == kScreen,
                  "runs on a 1280 x 800 screen: xvfb-run -s \"-screen 0 1280x800x24\" with QT_QPA_PLATFORM=xcb");
+        // A bare X server runs no compositing manager: the frames are painted opaque here.
+        QVERIFY(!CWindowTranslucency::IsAvailable());
         m_pContext = std::make_unique<ScreenshotContext>();
         QVERIFY(m_pContext->IsValid());
         m_pContext->Model();

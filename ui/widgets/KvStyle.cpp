@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QBrush>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QWidget>
@@ -86,6 +88,16 @@ QImage CanvasImage(const QWidget* widget, const QSize& size)
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     return image;
+}
+
+void PaintOpaqueFrame(QPainter& painter, const QSize& size, const QBrush& fill)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(QPoint(0, 0), size), fill);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    painter.restore();
 }
 
 } // namespace KvStyle

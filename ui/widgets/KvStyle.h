@@ -6,7 +6,9 @@
 #include <QSize>
 #include <QString>
 
+class QBrush;
 class QLabel;
+class QPainter;
 class QWidget;
 
 // The few font and colour rules that every styled widget applies once in its constructor, and the one
@@ -42,5 +44,10 @@ QLabel* MakePictureLabel(const QString& image, QWidget* parent, const QSize& sho
 // A transparent image to paint `size` (in the widget's coordinates, at least 1 x 1) on, holding as many
 // pixels as the widget's screen shows there, so that painted backgrounds stay sharp on high-DPI screens.
 QImage CanvasImage(const QWidget* widget, const QSize& size);
+
+// For a window system that composes no translucent windows: fills all of `size` with `fill` and
+// outlines it with the painter's pen, square and without antialiasing, so no pixel is left transparent
+// (it would show black).
+void PaintOpaqueFrame(QPainter& painter, const QSize& size, const QBrush& fill);
 
 } // namespace KvStyle
