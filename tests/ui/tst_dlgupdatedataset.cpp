@@ -24,6 +24,7 @@
 #include "ui/CTransferText.h"
 #include "ui/DlgEmailAddress.h"
 #include "ui/dlgUpdateDatasetVersion.h"
+#include "ui/widgets/KvLineCtrl.h"
 #include "ui/widgets/KvBigComboBox.h"
 #include "ui/widgets/KvCheckBox.h"
 #include "ui/widgets/KvDefaultEdit.h"
@@ -523,6 +524,25 @@ private slots:
     }
 
     // Choosing the local item opens the way to the store's list; the server item closes it again.
+    // Widened (as a longer language widens it), the warning stays in line with the options below it
+    // and the rules run across the whole content.
+    void rowsLineUpAtAnyWidth()
+    {
+        QString why;
+        QVERIFY2(StartSearchAndOpen(&why), qPrintable(why));
+        m_pDialog->resize(m_pDialog->width() + 150, m_pDialog->height());
+        const QWidget* contentLabel = m_pDialog->findChild<QLabel*>("contentLabel");
+        QVERIFY(contentLabel);
+        QTRY_COMPARE(contentLabel->width(), m_pDialog->width() - 22);
+        const auto left = [this](const QWidget* widget) { return widget->mapTo(m_pDialog.get(), QPoint()).x(); };
+        QCOMPARE(left(m_pDialog->m_pAttentionCaption), left(m_pDialog->m_pEmailBox));
+        const QList<KvLineCtrl*> rules = m_pDialog->findChildren<KvLineCtrl*>();
+        QCOMPARE(rules.size(), 2);
+        const int content = contentLabel->width();
+        for (const KvLineCtrl* rule : rules)
+            QVERIFY2(rule->width() >= content - 20, qPrintable(QString("%1 of %2").arg(rule->width()).arg(content)));
+    }
+
     void detailsFoldOut()
     {
         QString why;
