@@ -19,7 +19,7 @@ foreach(rel IN LISTS TREVOLAN_DIST_FILES)
         COMMENT "Laying ${rel} into the program folder")
     list(APPEND TREVOLAN_DIST_OUTPUTS "${out}")
 endforeach()
-set(TREVOLAN_SHIPPED_FILES ${TREVOLAN_DIST_FILES} "dok/Manual.pdf")
+set(TREVOLAN_SHIPPED_FILES ${TREVOLAN_DIST_FILES} "dok/Manual.pdf" "dok/Manual_de.pdf")
 if(TREVOLAN_DEPLOY_INI)
     set(out "${TREVOLAN_SHIPPED_DIR}/bin/deploy.ini")
     add_custom_command(OUTPUT "${out}"

@@ -19,8 +19,14 @@ QMessageBox::StandardButton CMessageBox::Show(QWidget* parent, QMessageBox::Icon
         PrintMessage(icon, title, text);
         return QMessageBox::NoButton;
     }
-    QMessageBox box(icon, title, text, buttons, parent);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const std::unique_ptr<QMessageBox> box = Build(parent, Record{title, text, icon}, buttons);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
+}
+
+std::unique_ptr<QMessageBox> CMessageBox::Build(QWidget* parent, const Record& record,
+                                                QMessageBox::StandardButtons buttons)
+{
+    return std::make_unique<QMessageBox>(record.icon, record.title, record.text, buttons, parent);
 }
 
 void CMessageBox::Critical(QWidget* parent, const QString& title, const QString& text)

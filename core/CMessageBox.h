@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 // The one way the program shows a modal message box.
@@ -21,6 +23,10 @@ public:
         QString text;
         QMessageBox::Icon icon;
     };
+
+    // The box Show puts up for `record`, not yet shown (the screenshot tool renders it).
+    static std::unique_ptr<QMessageBox> Build(QWidget* parent, const Record& record,
+                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
     // Shows a modal box and returns the button pressed (the preset answer while recording).
     static QMessageBox::StandardButton Show(QWidget* parent, QMessageBox::Icon icon, const QString& title,

@@ -1,5 +1,6 @@
 #include "ui/CFoldOutSection.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QScrollArea>
 
@@ -9,7 +10,10 @@
 #include "ui/widgets/KvPushButton.h"
 
 namespace {
-constexpr int kAreaHeight = 60;
+// The area shows up to this many lines at once; a longer text scrolls.
+constexpr int kMostLinesShown = 8;
+// Never lower than this, even where the screen leaves less room: the text scrolls then.
+constexpr int kLeastAreaHeight = 40;
 
 KvPushButton* MakeFoldButton(const char* icon, const QString& name, int minimumWidth, QWidget* parent)
 {
@@ -25,6 +29,8 @@ KvDefaultLabel* MakeAreaLabel()
     auto* label = new KvDefaultLabel;
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Keeps the text off the area's border, descenders at the bottom included.
+    label->setContentsMargins(5, 3, 5, 3);
     return label;
 }
 
@@ -33,7 +39,7 @@ QScrollArea* MakeArea(QWidget* content, QWidget* parent)
     auto* area = new QScrollArea(parent);
     area->setWidget(content);
     area->setWidgetResizable(true);
-    area->setFixedHeight(kAreaHeight);
+    area->setFixedHeight(kLeastAreaHeight);
     area->hide();
     return area;
 }
@@ -48,6 +54,15 @@ CFoldOutSection::CFoldOutSection(DlgBase* dialog, QWidget* parent, const QString
 {
     m_pHideButton->hide();
     m_pHideButton->setEnabled(false);
+    m_pArea->installEventFilter(this);
+}
+
+bool CFoldOutSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pArea && event->type() == QEvent::Resize && !m_pArea->isHidden() &&
+        m_pArea->width() != m_nFittedWidth)
+        FitArea();
+    return QObject::eventFilter(watched, event);
 }
 
 void CFoldOutSection::AddButtons(QGridLayout* grid, int nRow, int nColumn, Qt::Alignment alignment)
@@ -67,7 +82,33 @@ void CFoldOutSection::SetButtonTexts(const QString& strShow, const QString& strH
 void CFoldOutSection::SetText(const QString& strText)
 {
     m_pLabel->setText(strText);
+    if (m_pArea->isVisible())
+        FitArea();
     m_pLabel->repaint();
+}
+
+int CFoldOutSection::WantedAreaHeight() const
+{
+    const int frame = 2 * m_pArea->frameWidth();
+    const int lineHeight = m_pLabel->fontMetrics().lineSpacing();
+    const QMargins margins = m_pLabel->contentsMargins();
+    const int most = kMostLinesShown * lineHeight + margins.top() + margins.bottom() + frame;
+    // The width the text wraps at once the area is laid out: the viewport, short of a scroll bar.
+    const int width = qMax(m_pArea->viewport()->width(), m_pArea->width() - frame);
+    const int needed = m_pLabel->heightForWidth(width) + frame;
+    return qBound(kLeastAreaHeight, needed, most);
+}
+
+void CFoldOutSection::FitArea()
+{
+    m_nFittedWidth = m_pArea->width();
+    const int height = qMax(kLeastAreaHeight,
+                            qMin(WantedAreaHeight(), m_pArea->height() + m_pDialog->SpareScreenHeight()));
+    if (height == m_pArea->height())
+        return;
+    const int change = height - m_pArea->height();
+    m_pArea->setFixedHeight(height);
+    m_pDialog->GrowHeight(change);
 }
 
 void CFoldOutSection::FoldOut()
@@ -92,12 +133,13 @@ void CFoldOutSection::Fold(bool bOut)
     if (bOut == m_pArea->isVisible())
         return;
     if (bOut) {
+        // As high as the text needs, as far as the screen leaves room; a longer text scrolls.
+        const int height = qMax(kLeastAreaHeight, qMin(WantedAreaHeight(), m_pDialog->SpareScreenHeight()));
+        m_pArea->setFixedHeight(height);
         m_pArea->show();
-        m_nGrowth = m_pArea->height();
-        m_pDialog->GrowHeight(m_nGrowth);
+        m_pDialog->GrowForFoldOut(height);
     } else {
         m_pArea->hide();
-        m_pDialog->GrowHeight(-m_nGrowth);
-        m_nGrowth = 0;
+        m_pDialog->ShrinkForFoldIn(m_pArea->height());
     }
 }

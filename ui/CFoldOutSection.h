@@ -10,8 +10,9 @@ class QGridLayout;
 class QScrollArea;
 
 // One fold-out section of a dialog: a show button (arrow down) and a hide button (arrow up) that take
-// turns in one place, and below them a scroll area of fixed height holding a wrapped label. Folding
-// the area out makes the dialog taller by the area's height; folding it in gives that height back.
+// turns in one place, and below them a scroll area holding a wrapped label, as high as its text needs
+// (up to a few lines; a longer text scrolls). Folding the area out makes the dialog taller by the
+// area's height, as far as the screen leaves room; folding it in gives that height back.
 class CFoldOutSection : public QObject
 {
     Q_OBJECT
@@ -39,11 +40,19 @@ public:
     KvDefaultLabel* const m_pLabel;
     QScrollArea* const m_pArea;
 
+protected:
+    // A folded-out area that changes its width (the dialog laid out, or wider) fits its text again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Fold(bool bOut);
+    // The height that shows the whole text, up to a few lines.
+    int WantedAreaHeight() const;
+    // Gives the folded-out area the height its text needs now, as far as the screen leaves room.
+    void FitArea();
 
     DlgBase* const m_pDialog;
     const int m_nButtonWidth;
-    // How much the folded-out area grew the dialog.
-    int m_nGrowth = 0;
+    // The area's width its height was last fitted at.
+    int m_nFittedWidth = 0;
 };

@@ -47,9 +47,8 @@ QGridLayout* CProductHeader::BuildLayout(QWidget* parent, int nWidth)
     header->addLayout(titleGrid, 0, 0);
     m_pList->m_pArea->setMinimumWidth(nWidth - 140);
     header->addWidget(m_pList->m_pArea, 2, 0, Qt::AlignRight | Qt::AlignTop);
-    auto* rule = new KvLineCtrl(parent);
-    rule->setFixedWidth(nWidth - 40);
-    header->addWidget(rule, 4, 0);
+    // The rule runs across the whole width, however wide the dialog grows.
+    header->addWidget(new KvLineCtrl(parent), 4, 0);
     return header;
 }
 

@@ -47,9 +47,9 @@ void DlgBackupOperation::InitCtrls()
 
     // Row 0: the product title or the fold-out product list, and a rule.
     BuildHeader();
-    content->addLayout(m_pHeader->Layout(), 0, 0, Qt::AlignHCenter);
+    content->addLayout(m_pHeader->Layout(), 0, 0);
     // Row 2: the warning.
-    content->addWidget(BuildAttentionPanel(), 2, 0, Qt::AlignHCenter);
+    content->addWidget(BuildAttentionPanel(), 2, 0);
     // Rows 3 to 5: the status line, the progress bar and the fold-out result text.
     BuildStatusRows(this, m_pContentLabel, content, m_sizeDlg.width(), &m_pDSVersion->m_Log,
                     {3, QMargins(5, 8, 0, 8), Qt::AlignLeft, 0});

@@ -9,7 +9,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 
+#include "platform/CWindowTranslucency.h"
 #include "ui/widgets/KvProductTitleLabel.h"
 #include "ui/widgets/KvPushButton.h"
 #include "ui/widgets/KvStyle.h"
@@ -30,8 +33,10 @@ DlgBase::DlgBase(QWidget* parent)
       m_posDrag(0, 0), m_sizeDlg(400, 280)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    m_pBackgroundLabel->setAttribute(Qt::WA_TranslucentBackground);
+    if (CWindowTranslucency::IsAvailable()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        m_pBackgroundLabel->setAttribute(Qt::WA_TranslucentBackground);
+    }
     m_pBackgroundLabel->setObjectName("backgroundLabel");
     m_pContentLabel->setObjectName("contentLabel");
 
@@ -100,10 +105,64 @@ void DlgBase::CloseDlg(bool) {}
 
 void DlgBase::ApplyOk() {}
 
-void DlgBase::GrowHeight(int nDelta)
+int DlgBase::GrowHeight(int nDelta)
 {
-    m_sizeDlg = QSize(width(), height() + nDelta);
+    int height = this->height() + nDelta;
+    const QRect available = AvailableArea();
+    if (nDelta > 0 && available.isValid())
+        height = qMax(this->height(), qMin(height, available.height()));
+    if (nDelta < 0)
+        height = qMin(this->height(), qMax(height, ContentNeeds().height()));
+    const int change = height - this->height();
+    m_sizeDlg = QSize(width(), height);
     resize(m_sizeDlg);
+    KeepOnScreen();
+    return change;
+}
+
+int DlgBase::GrowForFoldOut(int nHeight)
+{
+    if (m_nOpenFoldOuts++ == 0)
+        m_nFoldedInHeight = height();
+    return GrowHeight(nHeight);
+}
+
+void DlgBase::ShrinkForFoldIn(int nHeight)
+{
+    m_nOpenFoldOuts = qMax(0, m_nOpenFoldOuts - 1);
+    GrowHeight(m_nOpenFoldOuts == 0 ? m_nFoldedInHeight - height() : -nHeight);
+}
+
+QRect DlgBase::AvailableArea() const
+{
+    const QScreen* screen = this->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+int DlgBase::SpareScreenHeight()
+{
+    const QRect available = AvailableArea();
+    if (!available.isValid())
+        return QWIDGETSIZE_MAX;
+    return qMax(0, available.height() - qMin(height(), ContentNeeds().height()));
+}
+
+void DlgBase::KeepOnScreen()
+{
+    const QRect available = AvailableArea();
+    if (!available.isValid() || !isVisible())
+        return;
+    QRect frame = frameGeometry();
+    if (frame.right() > available.right())
+        frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom())
+        frame.moveBottom(available.bottom());
+    if (frame.left() < available.left())
+        frame.moveLeft(available.left());
+    if (frame.top() < available.top())
+        frame.moveTop(available.top());
+    if (frame.topLeft() != frameGeometry().topLeft())
+        move(frame.topLeft());
 }
 
 void DlgBase::setLanguage(QAction*) {}
@@ -156,8 +215,11 @@ void DlgBase::Paint()
     // Smooth corners; the half-pixel offset keeps the one-pixel outline sharp on the pixel grid.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(gradient);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, width() - kFrameStrip, height() - kFrameStrip), 4, 4,
-                            Qt::RelativeSize);
+    if (CWindowTranslucency::IsAvailable())
+        painter.drawRoundedRect(QRectF(0.5, 0.5, width() - kFrameStrip, height() - kFrameStrip), 4, 4,
+                                Qt::RelativeSize);
+    else
+        KvStyle::PaintOpaqueFrame(painter, size(), gradient);
     painter.end();
 
     m_pBackgroundLabel->setPixmap(QPixmap::fromImage(image));
@@ -176,20 +238,33 @@ void DlgBase::CentreOnParent()
     setGeometry(left, top, own.width(), own.height());
 }
 
-void DlgBase::GrowToContent()
+QSize DlgBase::ContentNeeds()
 {
     // A label reports only its own text as its minimum; the content a derived dialog lays on it
     // counts only once its layout holds the label's minimum size.
+    // Computed afresh: a fold-out shown or hidden a moment ago counts at once.
     if (QLayout* content = m_pContentLabel->layout()) {
         content->setSizeConstraint(QLayout::SetMinimumSize);
+        content->invalidate();
         content->activate();
     }
     QLayout* layout = m_pBackgroundLabel->layout();
+    layout->invalidate();
     layout->activate();
     QSize needed = layout->totalMinimumSize();
     if (layout->hasHeightForWidth())
         needed.setHeight(qMax(needed.height(), layout->totalHeightForWidth(qMax(width(), needed.width()))));
-    const QSize grown = size().expandedTo(needed);
+    return needed;
+}
+
+void DlgBase::GrowToContent()
+{
+    const QSize needed = ContentNeeds();
+    // Never taller or wider than the screen: what still does not fit scrolls inside its area.
+    QSize grown = size().expandedTo(needed);
+    const QRect available = AvailableArea();
+    if (available.isValid())
+        grown = grown.boundedTo(available.size().expandedTo(size()));
     if (grown != size())
         resize(grown);
 }
@@ -200,6 +275,7 @@ void DlgBase::showEvent(QShowEvent* event)
     Paint();
     CentreOnParent();
     QDialog::showEvent(event);
+    KeepOnScreen();
 }
 
 void DlgBase::resizeEvent(QResizeEvent* event)
@@ -210,8 +286,16 @@ void DlgBase::resizeEvent(QResizeEvent* event)
 
 void DlgBase::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        // Other texts take more room now: the dialog grows to them once every widget has its text.
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible())
+                return;
+            GrowToContent();
+            KeepOnScreen();
+        });
+    }
     QDialog::changeEvent(event);
 }
 

@@ -40,8 +40,17 @@ public:
     virtual void ApplyOk();
 
     // Makes the dialog `nDelta` pixels taller (shorter for a negative value) at its current width and
-    // keeps that as its size; fold-out sections grow and shrink it so.
-    void GrowHeight(int nDelta);
+    // keeps that as its size; fold-out sections grow and shrink it so. It never grows past the screen's
+    // available height (it takes in room it has to spare first) nor shrinks below what its content
+    // needs; a dialog that would leave the screen moves up. Returns the change made.
+    int GrowHeight(int nDelta);
+    // How much taller the content can grow and the dialog still fit the screen's available height.
+    int SpareScreenHeight();
+    // A fold-out of `nHeight` opens: GrowHeight, remembering the height with every fold-out in.
+    int GrowForFoldOut(int nHeight);
+    // A fold-out of `nHeight` closes: the dialog shrinks by it, and returns to its height from before
+    // the first fold-out once the last one is in.
+    void ShrinkForFoldIn(int nHeight);
 
 signals:
     // Emitted once on every close through the dialog's buttons; true for Ok.
@@ -69,6 +78,10 @@ protected:
 
     // Paints the frame at the dialog's size into the background label.
     void Paint();
+    // The size the content needs at the dialog's current width.
+    QSize ContentNeeds();
+    // The available area of the screen the dialog is on.
+    QRect AvailableArea() const;
 
     QLabel* m_pBackgroundLabel;
     KvProductTitleLabel* m_pTitleLabel;
@@ -86,10 +99,16 @@ protected:
 private:
     // True while the left button went down inside the top area, where a drag may start.
     bool m_bDragFromTop = false;
+    // The fold-outs open now, and the dialog's height before the first of them opened.
+    int m_nOpenFoldOuts = 0;
+    int m_nFoldedInHeight = 0;
 
     QGridLayout* BuildTitleRow();
     void BuildButtonRow();
     void CentreOnParent();
     // Makes the dialog at least as large as its content needs, so no text is cut off.
     void GrowToContent();
+
+    // Moves the dialog (up and left first) until it lies within the screen's available area.
+    void KeepOnScreen();
 };

@@ -30,9 +30,11 @@ constexpr int kDialogWidth = 600;
 constexpr int kDialogHeight = 450;
 constexpr int kLicenseAreaHeight = 300;
 constexpr int kComponentsAreaHeight = 80;
+// An area the screen leaves less room for still shows a few lines (and scrolls).
+constexpr int kLeastAreaHeight = 60;
 constexpr int kGap = 15;
 constexpr int kDiagnosticsButtonWidth = 110;
-const QString kManualFile = QStringLiteral("Manual.pdf");
+const QString kManualStem = QStringLiteral("Manual");
 const QString kLicenseStem = QStringLiteral("LicenseKestrova");
 const QString kHelpConfigFile = QStringLiteral("help.ini");
 // Stands in a configured text for the Qt version the program runs with.
@@ -305,9 +307,18 @@ void DlgHelp::ShowMissingFile(const QString& path)
                       translate("File") + " " + path + " " + translate("not found"));
 }
 
+QString DlgHelp::ManualPath()
+{
+    // The manual in the language shown where there is one (dok/Manual_de.pdf), else the English one.
+    const QString translated = DokFilePath(kManualStem + "_" + Application::GetTwoLetterLanguage() + ".pdf");
+    if (Application::GetTwoLetterLanguage() != QLatin1String("en") && QFile::exists(translated))
+        return translated;
+    return DokFilePath(kManualStem + ".pdf");
+}
+
 void DlgHelp::ClickedManualLinkSlot()
 {
-    const QString path = DokFilePath(kManualFile);
+    const QString path = ManualPath();
     if (!QFile::exists(path)) {
         ShowMissingFile(path);
         return;
@@ -318,7 +329,7 @@ void DlgHelp::ClickedManualLinkSlot()
         CMessageBox::Critical(nullptr, translate("Error"), error);
 }
 
-void DlgHelp::Fold(KvPushButton* show, KvPushButton* hide, QScrollArea* area, bool open)
+void DlgHelp::Fold(KvPushButton* show, KvPushButton* hide, QScrollArea* area, bool open, int nHeight)
 {
     if (open == area->isVisibleTo(this))
         return;
@@ -326,29 +337,61 @@ void DlgHelp::Fold(KvPushButton* show, KvPushButton* hide, QScrollArea* area, bo
     hide->setVisible(open);
     hide->setEnabled(open);
     show->setEnabled(!open);
-    area->setVisible(open);
-    const int change = open ? area->height() : -area->height();
-    resize(width(), height() + change);
+    if (open) {
+        int room = SpareScreenHeight();
+        if (area != m_pLicenseArea && m_pLicenseArea->isVisibleTo(this))
+            room += m_pLicenseArea->height() - kLeastAreaHeight;
+        area->setFixedHeight(qMax(kLeastAreaHeight, qMin(nHeight, room)));
+        area->setVisible(true);
+        GrowForFoldOut(area->height());
+        ShrinkLicenseToScreen();
+    } else {
+        area->setVisible(false);
+        ShrinkForFoldIn(area->height());
+    }
+}
+
+void DlgHelp::ShrinkLicenseToScreen()
+{
+    const QRect available = AvailableArea();
+    if (!available.isValid() || !m_pLicenseArea->isVisibleTo(this))
+        return;
+    const int excess = ContentNeeds().height() - available.height();
+    if (excess <= 0)
+        return;
+    m_pLicenseArea->setFixedHeight(qMax(kLeastAreaHeight, m_pLicenseArea->height() - excess));
+    resize(width(), qMax(ContentNeeds().height(), qMin(this->height(), available.height())));
+}
+
+int DlgHelp::ComponentsAreaHeight() const
+{
+    // The area takes the content's whole width, inside the frame's and the content's margins (the
+    // dialog may not be laid out yet).
+    const QMargins outer = m_pBackgroundLabel->layout()->contentsMargins();
+    const QMargins inner = m_pContentLabel->layout()->contentsMargins();
+    const int frame = 2 * m_pComponentsArea->frameWidth();
+    const int width = this->width() - outer.left() - outer.right() - inner.left() - inner.right() - frame;
+    return qMax(kComponentsAreaHeight, m_pComponentsLabel->heightForWidth(width) + frame);
 }
 
 void DlgHelp::ClickedShowLicenseSlot()
 {
-    Fold(m_pShowLicenseButton, m_pHideLicenseButton, m_pLicenseArea, true);
+    Fold(m_pShowLicenseButton, m_pHideLicenseButton, m_pLicenseArea, true, kLicenseAreaHeight);
 }
 
 void DlgHelp::ClickedHideLicenseSlot()
 {
-    Fold(m_pShowLicenseButton, m_pHideLicenseButton, m_pLicenseArea, false);
+    Fold(m_pShowLicenseButton, m_pHideLicenseButton, m_pLicenseArea, false, 0);
 }
 
 void DlgHelp::ClickedShowSpanSlot()
 {
-    Fold(m_pShowComponentsButton, m_pHideComponentsButton, m_pComponentsArea, true);
+    Fold(m_pShowComponentsButton, m_pHideComponentsButton, m_pComponentsArea, true, ComponentsAreaHeight());
 }
 
 void DlgHelp::ClickedHideSpanSlot()
 {
-    Fold(m_pShowComponentsButton, m_pHideComponentsButton, m_pComponentsArea, false);
+    Fold(m_pShowComponentsButton, m_pHideComponentsButton, m_pComponentsArea, false, 0);
 }
 
 void DlgHelp::ShowDiagnosticsOutcome(const QString& text, bool bError)

@@ -44,6 +44,8 @@ public:
     static QString HelpConfigText(const QString& key);
     // dok/<fileName> in the program folder, separators normalised.
     static QString DokFilePath(const QString& fileName);
+    // The manual to open: the one in the language shown where it exists, else the English one.
+    static QString ManualPath();
 
     KvDefaultLabel* m_pVersionLabel = nullptr;
     KvDefaultLabel* m_pNoticeLabel = nullptr;
@@ -84,7 +86,15 @@ private:
     // A hidden scroll area of fixed `height` holding a word-wrapping `label`.
     QScrollArea* NewFoldArea(KvDefaultLabel* label, int height);
     // Opens or closes one fold-out; the dialog grows or shrinks by the area's height.
-    void Fold(KvPushButton* show, KvPushButton* hide, QScrollArea* area, bool open);
+    // Opens or closes a fold-out. An opened area takes `nHeight`, or what the screen leaves below the
+    // dialog (its text scrolls then); the dialog grows by that much and moves up if it must.
+    void Fold(KvPushButton* show, KvPushButton* hide, QScrollArea* area, bool open, int nHeight);
+    // The component list's height: all of its text, at least the usual height.
+    int ComponentsAreaHeight() const;
+    // Where the content no longer fits the screen, the licence (long, it scrolls anyway) gives up
+    // room first.
+    void ShrinkLicenseToScreen();
+
     // The texts that depend on the language: links, component list and the fold buttons.
     void SetConfigTexts();
     // The box that names a missing file of dok/.

@@ -19,6 +19,7 @@
 #include "core/Application.h"
 #include "model/CAiracCalendar.h"
 #include "model/CCycleValidity.h"
+#include "platform/CWindowTranslucency.h"
 #include "ui/widgets/CkvFilterCmb.h"
 #include "ui/widgets/CkvHelpButton.h"
 #include "ui/widgets/CkvRemoveBackupButton.h"
@@ -85,8 +86,10 @@ TrevolanMainWindow::TrevolanMainWindow(QWidget* parent)
     ApplyInitialSize();
     m_pCentralLabel = new QLabel(this);
     m_pCentralLabel->setObjectName("centralLabel");
-    setAttribute(Qt::WA_TranslucentBackground);
-    m_pCentralLabel->setAttribute(Qt::WA_TranslucentBackground);
+    if (CWindowTranslucency::IsAvailable()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        m_pCentralLabel->setAttribute(Qt::WA_TranslucentBackground);
+    }
     // The painted background follows the window's size; it never asks for a size of its own.
     m_pCentralLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setCentralWidget(m_pCentralLabel);
@@ -321,7 +324,7 @@ QLabel* TrevolanMainWindow::BuildMiddleLabel()
     middle->setObjectName("middleLabel");
     fillBackground(middle, QColor(0x7D, 0x7D, 0x7D));
 
-    QGridLayout* upper = makeGrid(QMargins(14, 20, 0, 0));
+    QGridLayout* upper = makeGrid(QMargins(14, 12, 0, 0));
     upper->setColumnStretch(0, 0);
     upper->setColumnStretch(1, 1);
     upper->addLayout(BuildCategoryColumn(), 0, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -366,9 +369,9 @@ QGridLayout* TrevolanMainWindow::BuildCategoryColumn()
 {
     QGridLayout* column = makeGrid(QMargins(0, 0, 20, 0));
     column->setColumnMinimumWidth(0, 120);
-    for (int row = 0; row <= 9; ++row)
+    // Only the empty row below the last button stretches: a tall window keeps the buttons together.
+    for (int row = 0; row <= 10; ++row)
         column->setRowStretch(row, 0);
-    column->setRowStretch(10, 1);
     column->setRowStretch(11, 1);
 
     m_pCatAll = AddCategoryButton(column, 0, "All", "All", true);
@@ -382,7 +385,7 @@ QGridLayout* TrevolanMainWindow::BuildCategoryColumn()
     m_pCategorySeparator->setMaximumHeight(2);
     m_pCategorySeparator->setMinimumWidth(143);
     m_pCategorySeparator->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    QGridLayout* separatorGrid = makeGrid(QMargins(25, 10, 0, 10));
+    QGridLayout* separatorGrid = makeGrid(QMargins(25, 5, 0, 5));
     separatorGrid->addWidget(m_pCategorySeparator, 0, 0);
     column->addLayout(separatorGrid, 2, 0);
 
@@ -704,7 +707,10 @@ void TrevolanMainWindow::PaintBackground()
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(gradient);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 2, size.height() - 2), 2, 2, Qt::RelativeSize);
+    if (CWindowTranslucency::IsAvailable())
+        painter.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 2, size.height() - 2), 2, 2, Qt::RelativeSize);
+    else
+        KvStyle::PaintOpaqueFrame(painter, size, gradient);
     painter.setPen(QColor(155, 175, 195));
     for (int y = 45; y <= 95; y += 10)
         painter.drawLine(2, y, size.width() - 2, y);

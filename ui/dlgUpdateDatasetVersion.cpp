@@ -82,16 +82,14 @@ void dlgUpdateDatasetVersion::InitCtrls()
 
     // Row 0: the product title or the fold-out product list, and a rule.
     BuildHeader();
-    content->addLayout(m_pHeader->Layout(), 0, 0, Qt::AlignHCenter);
+    content->addLayout(m_pHeader->Layout(), 0, 0);
     // Rows 1 and 2: the offered versions, and the fold-out list of the store's archives.
     content->addLayout(BuildVersionRow(), 1, 0, Qt::AlignHCenter);
     content->addLayout(BuildDetailsRow(), 2, 0, Qt::AlignHCenter);
-    // Row 3: the overwrite warning and its acknowledgement.
-    content->addWidget(BuildAttentionPanel(), 3, 0, Qt::AlignHCenter);
-    // Row 4: a rule.
-    auto* optionsRule = new KvLineCtrl(m_pContentLabel);
-    optionsRule->setFixedWidth(m_sizeDlg.width() - 40);
-    content->addWidget(optionsRule, 4, 0, Qt::AlignHCenter);
+    // Row 3: the overwrite warning and its acknowledgement, in line with the rows above and below.
+    content->addWidget(BuildAttentionPanel(), 3, 0);
+    // Row 4: a rule across the whole width, however wide the dialog grows.
+    content->addWidget(new KvLineCtrl(m_pContentLabel), 4, 0);
     // Row 5: the e-mail notification with its address, and the backup option.
     content->addLayout(BuildOptionsRow(), 5, 0);
     // Rows 6 to 8: the status line, the progress bar and the fold-out result log.

@@ -94,7 +94,8 @@ private slots:
         for (const char* expected :
              {"Contents/Info.plist", "Contents/MacOS/Trevolan", "Contents/Resources/Trevolan.icns",
               "Contents/Resources/bin/base_ini.xml", "Contents/Resources/bin/help.ini",
-              "Contents/Resources/dok/Manual.pdf", "Contents/Resources/dok/LicenseKestrova_en.txt"})
+              "Contents/Resources/dok/Manual.pdf", "Contents/Resources/dok/Manual_de.pdf",
+              "Contents/Resources/dok/LicenseKestrova_en.txt"})
             QVERIFY2(files.contains(expected), qPrintable(expected + ("\n" + files.join('\n'))));
         for (const QString& file : files) {
             QVERIFY2(file == "Contents/Info.plist" || file == "Contents/MacOS/Trevolan" ||

@@ -70,7 +70,8 @@ private slots:
             buildtools::RunTool("dpkg-deb", {"--contents", m_strPackage}, m_Dir.path(), kToolMs);
         QVERIFY2(contents.bOk, buildtools::Tail(contents.strOutput).constData());
         for (const char* path : {"./usr/bin/trevolan", "./usr/share/trevolan/bin/base_ini.xml",
-                                 "./usr/share/trevolan/dok/Manual.pdf", "./usr/share/applications/trevolan.desktop",
+                                 "./usr/share/trevolan/dok/Manual.pdf", "./usr/share/trevolan/dok/Manual_de.pdf",
+                                 "./usr/share/applications/trevolan.desktop",
                                  "./usr/share/icons/hicolor/256x256/apps/trevolan.png",
                                  "./usr/share/metainfo/com.kestrova.trevolan.metainfo.xml"})
             QVERIFY2(contents.strOutput.contains(path), path);

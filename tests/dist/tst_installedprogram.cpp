@@ -164,7 +164,7 @@ private slots:
         QStringList expected{"bin/trevolan",
                              "share/applications/trevolan.desktop",
                              "share/metainfo/com.kestrova.trevolan.metainfo.xml",
-                             "share/trevolan/dok/Manual.pdf"};
+                             "share/trevolan/dok/Manual.pdf", "share/trevolan/dok/Manual_de.pdf"};
         QDirIterator dist(TREVOLAN_SOURCE_DIR "/dist", QDir::Files, QDirIterator::Subdirectories);
         while (dist.hasNext())
             expected << "share/trevolan/" + QDir(TREVOLAN_SOURCE_DIR "/dist").relativeFilePath(dist.next());

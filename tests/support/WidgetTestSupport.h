@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QWidget>
 
 #include "core/Application.h"
@@ -62,6 +63,13 @@ inline QPixmap labelPixmap(const QLabel* label)
 #else
     return label->pixmap(Qt::ReturnByValue);
 #endif
+}
+
+// True when the label that `area` holds shows all of its text, with nothing to scroll to.
+inline bool ShowsWholeText(const QScrollArea* area)
+{
+    const auto* label = qobject_cast<const QLabel*>(area->widget());
+    return label && label->heightForWidth(area->viewport()->width()) <= area->viewport()->height();
 }
 
 } // namespace widgettest

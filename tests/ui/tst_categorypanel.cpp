@@ -152,8 +152,8 @@ private slots:
         auto* large = button.findChild<QLabel*>("largeIcon");
         auto* title = button.findChild<KvCategoryTitleLabel*>("title");
         QVERIFY(small && large && title);
-        QCOMPARE(large->size(), QSize(64, 64));
-        QCOMPARE(small->size(), QSize(48, 48));
+        QCOMPARE(large->size(), QSize(56, 56));
+        QCOMPARE(small->size(), QSize(40, 40));
         QSignalSpy clicked(&button, &KvCatLabel::clicked);
 
         button.SetSelect(false);

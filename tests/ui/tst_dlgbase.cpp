@@ -5,11 +5,14 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 
 #include "core/Application.h"
 #include "core/TrevolanResources.h"
 #include "tests/support/WidgetTestSupport.h"
+#include "platform/CWindowTranslucency.h"
 #include "ui/DlgBase.h"
 #include "ui/widgets/KvProductTitleLabel.h"
 #include "ui/widgets/KvPushButton.h"
@@ -206,10 +209,30 @@ private slots:
         }
     }
 
+    // Where nothing composes windows, transparent pixels would show black: the frame is painted
+    // opaque to every edge and corner instead, and the dialog asks for no translucent window.
+    void frameIsOpaqueWithoutTranslucency()
+    {
+        CWindowTranslucency::SetOverride(false);
+        RecordingDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QSize size = dialog.size();
+        QTRY_COMPARE(dialog.backgroundLabel()->size(), size);
+        const QImage frame = labelPixmap(dialog.backgroundLabel()).toImage();
+        CWindowTranslucency::ForgetOverride();
+        QVERIFY(!dialog.testAttribute(Qt::WA_TranslucentBackground));
+        const int w = size.width() - 1;
+        const int h = size.height() - 1;
+        for (const QPoint& point : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h), QPoint(w - 1, h / 2),
+                                    QPoint(w / 2, h - 1)})
+            QCOMPARE(qAlpha(frame.pixel(point)), 255);
+    }
+
     void showingCentresOnTheParent()
     {
         QWidget parent;
-        parent.setGeometry(200, 150, 1000, 700);
+        parent.setGeometry(60, 40, 700, 500);
         parent.show();
         QVERIFY(QTest::qWaitForWindowExposed(&parent));
         RecordingDialog dialog(&parent);
@@ -220,6 +243,25 @@ private slots:
         QCOMPARE(own.size(), QSize(400, 280));
         QCOMPARE(own.left(), (outer.left() + outer.right()) / 2 - (own.right() - own.left()) / 2);
         QCOMPARE(own.top(), (outer.top() + outer.bottom()) / 2 - (own.bottom() - own.top()) / 2);
+    }
+
+    // Centred on a parent near the screen's edge, the dialog would stick out: it moves onto the
+    // screen, and stays there when it grows.
+    void dialogKeepsWithinTheScreen()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget parent;
+        parent.setGeometry(available.right() - 300, available.bottom() - 200, 400, 300);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        RecordingDialog dialog(&parent);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(available.contains(dialog.frameGeometry()));
+        const int grown = dialog.GrowHeight(available.height());
+        QCOMPARE(dialog.height(), available.height());
+        QCOMPARE(grown, available.height() - 280);
+        QVERIFY(available.contains(dialog.frameGeometry()));
     }
 
     void dialogWithoutParentStaysWhereItIs()

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -54,6 +55,8 @@ private slots:
     void licenseText_data();
     void licenseText();
     void manualOpensWithThePathIntact();
+    void manualInTheLanguageShown_data();
+    void manualInTheLanguageShown();
     void missingManualShowsBox();
     void configuredTextsAndLinks();
     void configuredTextsFollowTheLanguage();
@@ -169,6 +172,30 @@ void TestDlgHelp::manualOpensWithThePathIntact()
     QVERIFY(CMessageBox::TakeRecords().isEmpty());
 }
 
+void TestDlgHelp::manualInTheLanguageShown_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("germanManual");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("German") << "de_DE" << true << "Manual_de.pdf";
+    QTest::newRow("German, only the English manual") << "de_DE" << false << "Manual.pdf";
+    QTest::newRow("English beside a German one") << "en_US" << true << "Manual.pdf";
+}
+
+void TestDlgHelp::manualInTheLanguageShown()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, germanManual);
+    QFETCH(QString, opened);
+    QVERIFY(writeFile(dok("LicenseKestrova_en.txt"), "Licence"));
+    QVERIFY(writeFile(dok("Manual.pdf"), "%PDF-1.4 manual"));
+    if (germanManual)
+        QVERIFY(writeFile(dok("Manual_de.pdf"), "%PDF-1.4 Handbuch"));
+    switchLanguage(language);
+    QCOMPARE(DlgHelp::ManualPath(), dok(opened));
+    switchLanguage("en_US");
+}
+
 void TestDlgHelp::missingManualShowsBox()
 {
     QVERIFY(writeFile(dok("LicenseKestrova_en.txt"), "Licence"));
@@ -247,15 +274,23 @@ void TestDlgHelp::foldOutsGrowAndShrinkTheDialog()
     QVERIFY(!dialog->m_pHideLicenseButton->isVisible());
     QVERIFY(!dialog->m_pLicenseArea->isVisible());
 
+    // Each area grows the dialog by its height (300 for the licence, at least 80 for the components)
+    // as far as the screen allows; a dialog that reaches the screen's height stays within it.
+    const QRect available = dialog->screen()->availableGeometry();
     QTest::mouseClick(dialog->m_pShowLicenseButton, Qt::LeftButton);
-    QCOMPARE(dialog->size(), QSize(closed.width(), closed.height() + 300));
+    const int license = dialog->m_pLicenseArea->height();
+    QVERIFY(license == 300 || dialog->height() == available.height());
+    QCOMPARE(dialog->size(), QSize(closed.width(), qMin(closed.height() + license, available.height())));
     QVERIFY(dialog->m_pLicenseArea->isVisible());
     QVERIFY(dialog->m_pHideLicenseButton->isVisible() && dialog->m_pHideLicenseButton->isEnabled());
     QVERIFY(!dialog->m_pShowLicenseButton->isVisible());
 
     QTest::mouseClick(dialog->m_pShowComponentsButton, Qt::LeftButton);
-    QCOMPARE(dialog->size(), QSize(closed.width(), closed.height() + 380));
     QVERIFY(dialog->m_pComponentsArea->isVisible());
+    // Where the screen is too low for both, the licence gives up room first; each area still shows
+    // a few lines.
+    QVERIFY(dialog->m_pComponentsArea->height() >= 80 || dialog->m_pLicenseArea->height() < 300);
+    QVERIFY(dialog->m_pComponentsArea->height() >= 60 && dialog->m_pLicenseArea->height() >= 60);
 
     QTest::mouseClick(dialog->m_pHideLicenseButton, Qt::LeftButton);
     QTest::mouseClick(dialog->m_pHideComponentsButton, Qt::LeftButton);

@@ -174,7 +174,9 @@ private slots:
         const QSize size = m_pDialog->size();
         if (!single) {
             QTest::mouseClick(m_pDialog->m_pShowListButton, Qt::LeftButton);
-            QCOMPARE(m_pDialog->height(), size.height() + 60);
+            // The list takes the height its lines need, and the dialog grows by it.
+            QCOMPARE(m_pDialog->height(), size.height() + m_pDialog->m_pProductListArea->height());
+            QVERIFY(widgettest::ShowsWholeText(m_pDialog->m_pProductListArea));
             QCOMPARE(m_pDialog->m_pProductListLabel->text(),
                      "  " + m_pFixture->ProductName(1) + "\r\n  " + m_pFixture->ProductName(2) + "\r\n");
         }

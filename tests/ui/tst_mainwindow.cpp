@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMouseEvent>
@@ -457,9 +458,12 @@ private slots:
                  QString("Zurücksetzen"));
         QCOMPARE(window->findChild<QLabel*>("statusLabel")->text(), QString("Bereit"));
         // The longer German texts still fit: the window grows where it must.
-        QCoreApplication::processEvents();
-        QVERIFY(window->minimumWidth() >= 930 ||
-                window->minimumWidth() == QGuiApplication::primaryScreen()->availableGeometry().width());
+        // The window takes the width its German content needs (as far as the screen allows).
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const auto needed = [&] {
+            return window->centralWidget()->layout()->totalMinimumSize().boundedTo(screen).width();
+        };
+        QTRY_VERIFY(window->minimumWidth() >= needed() && window->width() >= needed());
 
         mwfixture::switchLanguage("en_US");
         QCOMPARE(filterLabel->text(), QString("Dataset-Filter"));

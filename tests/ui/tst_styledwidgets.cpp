@@ -251,8 +251,15 @@ private slots:
 
         // One and a half lines of the enlarged font, truncated: (9 + 2) * 1.5 = 16.5.
         QCOMPARE(KvDefaultEdit(parent.get()).minimumHeight(), 16);
-        QCOMPARE(KvDefaultLabel(parent.get()).minimumHeight(), 16);
-        QCOMPARE(KvLinkLabel(parent.get(), true).minimumHeight(), 16);
+        // The labels ask for as much, and never for less than their text and margins need.
+        KvDefaultLabel label(parent.get());
+        KvLinkLabel link(parent.get(), true);
+        for (QLabel* text : {static_cast<QLabel*>(&label), static_cast<QLabel*>(&link)}) {
+            QVERIFY(text->minimumSizeHint().height() >= 16);
+            text->setText("FF_A320");
+            text->setContentsMargins(0, 0, 0, 15);
+            QVERIFY(text->minimumSizeHint().height() >= text->fontMetrics().height() + 15);
+        }
     }
 
     void versionLabelSitsOnTitleBaseLine()

@@ -1,12 +1,15 @@
 // trevolan_manual: makes the user manual PDF from its HTML source, at build time.
 //
-//   trevolan_manual <source.html> <output.pdf> [--images <folder>] [--screenshots <tool> <name> ...]
+//   trevolan_manual <source.html> <output.pdf> [--language en|de] [--images <folder>]
+//                   [--screenshots <tool> <name> ...]
 //
 // The source is rendered with QTextDocument onto A4 pages through QPrinter (PDF), with a footer line
 // on every page. In the source, <img src="img:NAME.png"> takes a picture from the --images folder and
-// <img src="shot:NAME"> the English screenshot NAME made by the screenshot tool. A figure whose
+// <img src="shot:NAME"> the screenshot NAME in the manual's language (--language, English unless
+// given) made by the screenshot tool. A figure whose
 // screenshot could not be made is left out (its whole <p class="figure"> paragraph), so the manual is
-// still made when the tool fails.
+// still made when the tool fails. A table whose heading row would stand alone at the foot of a page
+// begins on the next page, and a table that runs over a page break repeats its heading row.
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -20,6 +23,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextStream>
 #include <QUrl>
 
@@ -29,12 +34,14 @@ constexpr qreal kLayoutDpi = 96.0;
 constexpr qreal kPageMarginMm = 18.0;
 constexpr qreal kFooterHeight = 28.0;
 const char* const kFooterText = "Trevolan User Manual";
+const char* const kFooterTextDe = "Trevolan Benutzerhandbuch";
 
 struct Options
 {
     QString strSource;
     QString strOutput;
     QString strImages;
+    QString strLanguage = QStringLiteral("en");
     QString strScreenshotTool;
     QStringList screenshots;
 };
@@ -46,7 +53,9 @@ bool ParseArguments(const QStringList& args, Options& options)
     options.strSource = args.at(0);
     options.strOutput = args.at(1);
     for (int i = 2; i < args.size(); ++i) {
-        if (args.at(i) == "--images" && i + 1 < args.size()) {
+        if (args.at(i) == "--language" && i + 1 < args.size()) {
+            options.strLanguage = args.at(++i);
+        } else if (args.at(i) == "--images" && i + 1 < args.size()) {
             options.strImages = args.at(++i);
         } else if (args.at(i) == "--screenshots" && i + 1 < args.size()) {
             options.strScreenshotTool = args.at(++i);
@@ -72,7 +81,7 @@ QHash<QString, QImage> MakeScreenshots(const Options& options, const QString& fo
     if (!tool.waitForFinished(300000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         err << "trevolan_manual: the screenshot tool failed; figures without a picture are left out\n";
     for (const QString& name : options.screenshots) {
-        const QImage image(QDir(folder).filePath(name + "_en.png"));
+        const QImage image(QDir(folder).filePath(name + "_" + options.strLanguage + ".png"));
         if (!image.isNull())
             shots.insert(name, image);
     }
@@ -114,7 +123,29 @@ void AddImages(QTextDocument& document, const QString& html, const Options& opti
     }
 }
 
-void PaintFooter(QPainter& painter, const QRectF& area, int page, int pages)
+// Every table repeats its heading row on a new page, and one whose heading row would end a page
+// without a row below it starts on the next page.
+void KeepTableHeadingsWithRows(QTextDocument& document)
+{
+    const qreal pageHeight = document.pageSize().height();
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    const QList<QTextFrame*> frames = document.rootFrame()->childFrames();
+    for (QTextFrame* frame : frames) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || table->rows() < 2)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setHeaderRowCount(1);
+        const QRectF heading = layout->blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block());
+        const QRectF firstRow = layout->blockBoundingRect(table->cellAt(1, 0).firstCursorPosition().block());
+        if (int(heading.top() / pageHeight) != int(firstRow.bottom() / pageHeight))
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        // The layout follows at once, so a table further down is measured where it now stands.
+        table->setFormat(format);
+    }
+}
+
+void PaintFooter(QPainter& painter, const QRectF& area, int page, int pages, const QString& footer)
 {
     painter.save();
     // In layout units: the painter is scaled from them onto the printer.
@@ -125,13 +156,14 @@ void PaintFooter(QPainter& painter, const QRectF& area, int page, int pages)
     painter.drawLine(QPointF(area.left(), area.top() + 6), QPointF(area.right(), area.top() + 6));
     painter.setPen(QColor(90, 90, 110));
     const QRectF text = area.adjusted(0, 10, 0, 0);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, kFooterText);
-    painter.drawText(text, Qt::AlignRight | Qt::AlignTop, QString("Page %1 of %2").arg(page).arg(pages));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, footer);
+    const QString pageText = footer == kFooterTextDe ? QString("Seite %1 von %2") : QString("Page %1 of %2");
+    painter.drawText(text, Qt::AlignRight | Qt::AlignTop, pageText.arg(page).arg(pages));
     painter.restore();
 }
 
 // Lays the document out on A4 pages and paints them, one after the other, with a footer each.
-bool Render(QTextDocument& document, const QString& output)
+bool Render(QTextDocument& document, const QString& output, const QString& footer)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -139,13 +171,14 @@ bool Render(QTextDocument& document, const QString& output)
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(kPageMarginMm, kPageMarginMm, kPageMarginMm, kPageMarginMm),
                            QPageLayout::Millimeter);
-    printer.setDocName("Trevolan User Manual");
+    printer.setDocName(footer);
     printer.setCreator("Trevolan");
 
     const qreal scale = printer.resolution() / kLayoutDpi;
     const QSizeF area = printer.pageRect(QPrinter::DevicePixel).size() / scale;
     const QSizeF body(area.width(), area.height() - kFooterHeight);
     document.setPageSize(body);
+    KeepTableHeadingsWithRows(document);
     const int pages = document.pageCount();
 
     QPainter painter;
@@ -165,7 +198,7 @@ bool Render(QTextDocument& document, const QString& output)
         painter.setClipRect(clip);
         document.documentLayout()->draw(&painter, context);
         painter.restore();
-        PaintFooter(painter, QRectF(0, body.height(), body.width(), kFooterHeight), page + 1, pages);
+        PaintFooter(painter, QRectF(0, body.height(), body.width(), kFooterHeight), page + 1, pages, footer);
     }
     return painter.end();
 }
@@ -180,7 +213,7 @@ int main(int argc, char** argv)
 
     Options options;
     if (!ParseArguments(QCoreApplication::arguments().mid(1), options)) {
-        err << "usage: trevolan_manual <source.html> <output.pdf> [--images <folder>] "
+        err << "usage: trevolan_manual <source.html> <output.pdf> [--language en|de] [--images <folder>] "
                "[--screenshots <tool> <name> ...]\n";
         return 2;
     }
@@ -204,7 +237,8 @@ int main(int argc, char** argv)
     document.setHtml(html);
 
     QDir().mkpath(QFileInfo(options.strOutput).absolutePath());
-    if (!Render(document, options.strOutput)) {
+    const QString footer = options.strLanguage == "de" ? kFooterTextDe : kFooterText;
+    if (!Render(document, options.strOutput, footer)) {
         err << "trevolan_manual: cannot write " << options.strOutput << "\n";
         return 1;
     }

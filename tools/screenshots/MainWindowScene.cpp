@@ -152,6 +152,6 @@ std::unique_ptr<TrevolanMainWindow> MainWindowScene::Build(ScreenshotContext& ct
     // The window is not shown yet, so the middle part takes in what its panel needs now by hand.
     window->findChild<QWidget*>("middleLabel")->layout()->activate();
     const QSize needed = window->centralWidget()->layout()->totalMinimumSize();
-    window->resize(needed.expandedTo(QSize(1000, 840)));
+    window->resize(needed.expandedTo(QSize(1000, 766)));
     return window;
 }

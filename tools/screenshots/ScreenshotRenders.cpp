@@ -2,12 +2,17 @@
 
 #include "DatasetDialogRenders.h"
 #include "MainWindowScene.h"
+#include "MessageBoxRenders.h"
 #include "ProgramUpdateRenders.h"
 #include "model/CAiracCalendar.h"
 #include "SampleDialog.h"
 #include "ScreenshotContext.h"
 #include "SettingsHelpRenders.h"
+#include "ui/CFoldOutSection.h"
+#include "ui/DlgHelp.h"
 #include "ui/TrevolanMainWindow.h"
+#include "ui/widgets/KvDefaultLabel.h"
+#include "ui/widgets/KvPushButton.h"
 #include "WidgetGallery.h"
 
 // The one list of renders. A new window or dialog gets one entry here: a name and a function that
@@ -64,10 +69,29 @@ QList<ScreenshotRender> ScreenshotRenders()
              return std::unique_ptr<QWidget>(std::move(dialog));
          }},
         {"widget_gallery",
-         [](ScreenshotContext& ctx) { return std::unique_ptr<QWidget>(new WidgetGallery(ctx.Model())); }},
+         [](ScreenshotContext& ctx) { return std::unique_ptr<QWidget>(new WidgetGallery(ctx.Model())); },
+         false},
     };
     renders += DatasetDialogRenders();
     renders += SettingsHelpRenders();
     renders += ProgramUpdateRenders();
+    renders += MessageBoxRenders();
     return renders;
+}
+
+void UnfoldEverything(QWidget* window)
+{
+    const QList<CFoldOutSection*> sections = window->findChildren<CFoldOutSection*>();
+    for (CFoldOutSection* section : sections) {
+        // A section whose button is not offered (a single product has no list) stays folded in.
+        if (!section->m_pShowButton->isVisibleTo(window))
+            continue;
+        if (section->m_pLabel->text().isEmpty())
+            section->SetText("FF_A320\r\nRTVX_Planner.zip\r\nXP11_Native\r\n");
+        section->FoldOut();
+    }
+    if (auto* help = qobject_cast<DlgHelp*>(window)) {
+        help->ClickedShowLicenseSlot();
+        help->ClickedShowSpanSlot();
+    }
 }

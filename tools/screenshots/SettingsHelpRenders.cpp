@@ -58,6 +58,7 @@ QList<ScreenshotRender> SettingsHelpRenders()
         {"help", [](ScreenshotContext& ctx) { return BuildHelp(ctx, false, false); }},
         {"help_license", [](ScreenshotContext& ctx) { return BuildHelp(ctx, true, false); }},
         {"help_components", [](ScreenshotContext& ctx) { return BuildHelp(ctx, false, true); }},
+        {"help_license_components", [](ScreenshotContext& ctx) { return BuildHelp(ctx, true, true); }},
         {"help_diagnostics_copied",
          [](ScreenshotContext& ctx) {
              std::unique_ptr<QWidget> dialog = BuildHelp(ctx, false, false);

@@ -19,18 +19,23 @@ const int kLineWidth = 102;
 const int kLineHeight = 2;
 
 // The margins of the button for its state: the small icon is indented so that its centre stays near
-// the large icon's.
-const QMargins kSelectedMargins(0, 5, 0, 5);
-const QMargins kUnselectedMargins(18, 5, 0, 5);
+// the large icon's. Kept small: the whole column has to fit on a screen 800 pixels high.
+const QMargins kSelectedMargins(0, 1, 0, 1);
+const QMargins kUnselectedMargins(18, 1, 0, 1);
+// The title's indent from the start of the lines above and below it.
+const int kTitleIndent = 10;
+// The icons are drawn a little smaller than their pictures, for the same reason.
+const QSize kSmallIconSize(40, 40);
+const QSize kLargeIconSize(56, 56);
 
-// A two-pixel rule: a dark top row (and left end) over a lighter one.
-QPixmap paintLine(const QWidget* widget)
+// A two-pixel rule `width` long: a dark top row (and left end) over a lighter one.
+QPixmap paintLine(const QWidget* widget, int width)
 {
-    QImage image = KvStyle::CanvasImage(widget, QSize(kLineWidth, kLineHeight));
+    QImage image = KvStyle::CanvasImage(widget, QSize(width, kLineHeight));
     QPainter painter(&image);
     painter.setBrush(QColor(151, 151, 160));
     painter.setPen(QColor(80, 80, 90));
-    painter.drawRect(0, 0, kLineWidth + 2, kLineHeight);
+    painter.drawRect(0, 0, width + 2, kLineHeight);
     painter.end();
     return QPixmap::fromImage(image);
 }
@@ -53,11 +58,11 @@ void KvCatLabel::Init(const QString& image, const QString& imageSelected, const 
     if (m_pCategory)
         m_strName = m_pCategory->m_strName;
 
-    m_pSmallIcon = KvStyle::MakePictureLabel(image, this);
+    m_pSmallIcon = KvStyle::MakePictureLabel(image, this, kSmallIconSize);
     m_pSmallIcon->setObjectName("smallIcon");
     m_pSmallIcon->setMouseTracking(true);
     m_pSmallIcon->hide();
-    m_pLargeIcon = KvStyle::MakePictureLabel(imageSelected, this);
+    m_pLargeIcon = KvStyle::MakePictureLabel(imageSelected, this, kLargeIconSize);
     m_pLargeIcon->setObjectName("largeIcon");
     m_pLargeIcon->setMouseTracking(false);
 
@@ -72,15 +77,16 @@ void KvCatLabel::Init(const QString& image, const QString& imageSelected, const 
 
     auto* titleGrid = new QGridLayout;
     titleGrid->setSpacing(0);
-    titleGrid->setContentsMargins(10, 0, 0, 0);
+    titleGrid->setContentsMargins(kTitleIndent, 0, 0, 0);
     titleGrid->addWidget(m_pTitle, 0, 0);
 
+    // The lines start where the title's indent starts, so they run under a long title too.
     auto* inner = new QGridLayout;
     inner->setSpacing(0);
-    inner->setContentsMargins(0, 7, 0, 7);
-    inner->addWidget(m_pTopLine, 0, 0, Qt::AlignRight);
+    inner->setContentsMargins(0, 2, 0, 2);
+    inner->addWidget(m_pTopLine, 0, 0, Qt::AlignLeft);
     inner->addLayout(titleGrid, 1, 0, Qt::AlignLeft);
-    inner->addWidget(m_pBottomLine, 2, 0, Qt::AlignRight);
+    inner->addWidget(m_pBottomLine, 2, 0, Qt::AlignLeft);
     inner->setRowStretch(1, 1);
     inner->setColumnStretch(1, 1);
 
@@ -126,7 +132,8 @@ void KvCatLabel::repaint()
     if (!m_pTitle)
         return;
     m_pTitle->UpdateSelect(m_bSelected);
-    const QPixmap line = paintLine(this);
+    const int width = qMax(kLineWidth, kTitleIndent + m_pTitle->sizeHint().width());
+    const QPixmap line = paintLine(this, width);
     m_pTopLine->setPixmap(line);
     m_pBottomLine->setPixmap(line);
 }
@@ -142,10 +149,12 @@ void KvCatLabel::SetWindowsOnly(const QString& simulator)
 
 void KvCatLabel::retranslate()
 {
-    if (m_pTitle)
-        m_pTitle->setText(translate(m_strName.toLatin1().constData()));
     if (!m_strWindowsOnlySimulator.isEmpty())
         setToolTip(translate("%1 runs on Windows only").arg(m_strWindowsOnlySimulator));
+    if (!m_pTitle)
+        return;
+    m_pTitle->setText(translate(m_strName.toLatin1().constData()));
+    repaint();
 }
 
 void KvCatLabel::showEvent(QShowEvent* event)

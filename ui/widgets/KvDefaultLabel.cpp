@@ -2,9 +2,13 @@
 
 #include "ui/widgets/KvStyle.h"
 
-KvDefaultLabel::KvDefaultLabel(QWidget* parent) : QLabel(parent)
+KvDefaultLabel::KvDefaultLabel(QWidget* parent)
+    : QLabel(parent), m_nLeastHeight(KvStyle::LineHeightFor(KvStyle::InheritedPointSize(this) + 2))
 {
-    const int size = KvStyle::InheritedPointSize(this) + 2;
     setFont(KvStyle::AppFont(this, 2));
-    setMinimumHeight(KvStyle::LineHeightFor(size));
+}
+
+QSize KvDefaultLabel::minimumSizeHint() const
+{
+    return KvStyle::AtLeastHigh(QLabel::minimumSizeHint(), m_nLeastHeight);
 }

@@ -10,4 +10,11 @@ class KvDefaultLabel : public QLabel
 
 public:
     explicit KvDefaultLabel(QWidget* parent = nullptr);
+
+    // At least one and a half lines of its font's point size high, and never lower than its text
+    // (with its margins) needs.
+    QSize minimumSizeHint() const override;
+
+private:
+    int m_nLeastHeight;
 };

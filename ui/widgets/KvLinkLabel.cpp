@@ -11,9 +11,14 @@ KvLinkLabel::KvLinkLabel(QWidget* parent, bool bClickable) : QLabel(parent), m_b
     QFont font = KvStyle::AppFont(this, 2);
     font.setUnderline(true);
     setFont(font);
-    setMinimumHeight(KvStyle::LineHeightFor(size));
+    m_nLeastHeight = KvStyle::LineHeightFor(size);
     // Without tracking the pointer would only change while a button is held.
     setMouseTracking(m_bClickable);
+}
+
+QSize KvLinkLabel::minimumSizeHint() const
+{
+    return KvStyle::AtLeastHigh(QLabel::minimumSizeHint(), m_nLeastHeight);
 }
 
 void KvLinkLabel::mousePressEvent(QMouseEvent* event)

@@ -11,6 +11,9 @@ class KvLinkLabel : public QLabel
 public:
     explicit KvLinkLabel(QWidget* parent = nullptr, bool bClickable = true);
 
+    // As KvDefaultLabel: at least one and a half lines high, never lower than its text needs.
+    QSize minimumSizeHint() const override;
+
 signals:
     // Emitted on every mouse press while the label is clickable.
     void SignalClicked();
@@ -21,4 +24,5 @@ protected:
 
 private:
     bool m_bClickable;
+    int m_nLeastHeight = 0;
 };

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QBrush>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QWidget>
@@ -45,16 +47,37 @@ int LineHeightFor(int pointSize)
     return static_cast<int>(pointSize * 1.5);
 }
 
+QSize AtLeastHigh(const QSize& hint, int nHeight)
+{
+    return QSize(hint.width(), qMax(hint.height(), nHeight));
+}
+
 QLabel* MakePictureLabel(const QString& image, QWidget* parent)
 {
+    return MakePictureLabel(image, parent, QSize());
+}
+
+QLabel* MakePictureLabel(const QString& image, QWidget* parent, const QSize& shown)
+{
     auto* label = new QLabel(parent);
-    const QPixmap pixmap(image);
-    label->setPixmap(pixmap);
-    if (!pixmap.isNull()) {
-        label->setFixedSize(pixmap.size());
-        if (pixmap.hasAlphaChannel())
-            label->setMask(pixmap.mask());
+    const QPixmap picture(image);
+    if (picture.isNull())
+        return label;
+    if (!shown.isValid() || shown == picture.size()) {
+        label->setPixmap(picture);
+        label->setFixedSize(picture.size());
+        if (picture.hasAlphaChannel())
+            label->setMask(picture.mask());
+        return label;
     }
+    const qreal ratio = qMin(label->devicePixelRatioF(), qreal(picture.width()) / shown.width());
+    QPixmap scaled = picture.scaled(shown * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    label->setPixmap(scaled);
+    label->setFixedSize(shown);
+    // The mask is in the label's own pixels.
+    if (picture.hasAlphaChannel())
+        label->setMask(picture.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation).mask());
     return label;
 }
 
@@ -65,6 +88,16 @@ QImage CanvasImage(const QWidget* widget, const QSize& size)
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     return image;
+}
+
+void PaintOpaqueFrame(QPainter& painter, const QSize& size, const QBrush& fill)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(QPoint(0, 0), size), fill);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    painter.restore();
 }
 
 } // namespace KvStyle
