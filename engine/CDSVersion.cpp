@@ -44,6 +44,8 @@ CDSVersion::CDSVersion(QObject* parent)
             &CDSVersion::FileRemoveBackupThreadFinishedSlot, Qt::QueuedConnection);
     connect(&m_FileCopyThread, &FileCopyThread::SignalFileWritten, this, &CDSVersion::FileWrittenSlot,
             Qt::QueuedConnection);
+    connect(&m_StorePackThread, &CStorePackThread::SignalFinished, this,
+            &CDSVersion::StorePackThreadFinishedSlot, Qt::QueuedConnection);
 }
 
 CDSVersion::~CDSVersion()
@@ -59,9 +61,11 @@ void CDSVersion::WaitForWorkers()
     m_FileCopyThread.terminated();
     m_FileResetThread.terminated();
     m_FileRemoveBackupThread.terminated();
+    m_StorePackThread.terminated();
     m_FileCopyThread.wait();
     m_FileResetThread.wait();
     m_FileRemoveBackupThread.wait();
+    m_StorePackThread.wait();
     m_pSelProduct = nullptr;
     m_pProductList = nullptr;
 }
