@@ -219,7 +219,13 @@ void TestBackupArchive::packGivesTheStoreEntries()
     QVERIFY(pack(archive));
     QCOMPARE(archiveEntries(archive),
              QStringList({"TrevolanCycle/", "TrevolanCycle/A.zip", "TrevolanCycle/versionList.txt"}));
-    // The tool ran in the download folder; the program's own current folder never moved.
+    // The archive has the mode a new file gets (as zip gives it), not that of a private temporary file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(archive).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0666 & ~mask);
+    // The pack ran in the download folder; the program's own current folder never moved.
     QCOMPARE(QDir::currentPath(), before);
     QCOMPARE(engine().m_nStorePackRun, 0);
 }
