@@ -42,6 +42,10 @@ CDSVersion::CDSVersion(QObject* parent)
             &CDSVersion::FileResetThreadFinishedSlot, Qt::QueuedConnection);
     connect(&m_FileRemoveBackupThread, &FileRemoveBackupThread::SignalFinished, this,
             &CDSVersion::FileRemoveBackupThreadFinishedSlot, Qt::QueuedConnection);
+    connect(&m_UnpackThread, &CUnpackThread::SignalFinished, this, &CDSVersion::UnpackFinishedSlot,
+            Qt::QueuedConnection);
+    connect(&m_BackupUnpackThread, &CUnpackThread::SignalFinished, this, &CDSVersion::BackupUnpackFinishedSlot,
+            Qt::QueuedConnection);
     connect(&m_FileCopyThread, &FileCopyThread::SignalFileWritten, this, &CDSVersion::FileWrittenSlot,
             Qt::QueuedConnection);
     connect(&m_StorePackThread, &CStorePackThread::SignalFinished, this,
@@ -50,8 +54,11 @@ CDSVersion::CDSVersion(QObject* parent)
 
 CDSVersion::~CDSVersion()
 {
-    // An unzip still running is killed without reaching the flow, which is going away.
-    DiscardUnzipProcess();
+    // An unpack still running is stopped without reaching the flow, which is going away.
+    DiscardUnpack();
+    m_bLoadingBackup = false;
+    m_BackupUnpackThread.Stop();
+    m_BackupUnpackThread.wait();
     // A worker still running would outlive the members it reads.
     WaitForWorkers();
 }

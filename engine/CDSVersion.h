@@ -10,6 +10,7 @@
 
 #include "core/CMyLog.h"
 #include "core/KvAtom.h"
+#include "archive/CUnpackThread.h"
 #include "engine/CDatasetStaging.h"
 #include "engine/CFlowLoop.h"
 #include "engine/CProductRun.h"
@@ -113,7 +114,7 @@ public:
     // Stops the run after the running transfer, which ends with "User abort".
     void StopDownload();
 
-    // Install (unzip and copy) --------------------------------------------------------------------
+    // Install (unpack and copy) -------------------------------------------------------------------
 
     // Starts the install flow over m_pProductList (or m_pSelProduct); false without a product list.
     bool InstallProducts();
@@ -122,14 +123,15 @@ public:
     // Prepares the temporary folder and starts unpacking the product's archive; `error` receives a
     // log text on failure.
     bool UnzippDataset(CProduct* product, QString& error);
-    // Starts the unzip process for `archive` into `targetDir` (the flag has no effect).
+    // Starts unpacking `archive` into `targetDir` on the unpack thread (the flag has no effect); its
+    // end continues in UnpackFinishedSlot.
     bool StartUnzip(const QString& archive, const QString& targetDir, bool flag);
     // Makes m_strTempDir an empty folder.
     void CreateTempInstallDirectory();
     // Whether the files the install replaces are backed up, by the versions involved (the store's,
     // the installed and the backed-up one); the setting m_bCreateBackupFiles comes on top.
     bool IsBackupNeeded(CProduct* product);
-    // Stops the install flow (kills a running unzip) and settles the product states.
+    // Stops the install flow (a running unpack stops within one chunk) and settles the product states.
     void StopInstall();
     // Asks the copy worker to stop; deletes the temporary folder at once when none runs.
     void StopFileCopyThred();
@@ -181,10 +183,9 @@ public:
     bool StartZipBackup(const QString& archive);
     // Unpacks `archive` into the store; false (nothing started) when it does not exist.
     bool LoadBackup(const QString& archive);
-    // Starts the unzip process for `archive`.
+    // Starts unpacking `archive` on the backup's unpack thread; SignalUnZipBackProcessFinished follows.
     bool LoadZipBackup(const QString& archive);
-    // Stops a running pack (it reports its end as failed, leaving no archive) and kills the unpack
-    // process if it exists.
+    // Stops a running pack (it reports its end as failed, leaving no archive) and a running unpack.
     void StopZipBackProcess();
 
     // E-mail notification -------------------------------------------------------------------------
@@ -258,14 +259,16 @@ public:
     // The product list the flows run over (not owned): the data model's m_ProductList.
     CProductList* m_pProductList = nullptr;
     CMyLog m_Log;
-    // The running unzip of the install flow; owned by the engine (Qt parent), replaced per product.
-    QProcess* m_pUnzipProcess = nullptr;
+    // Unpacks the archive of the product being installed; m_bUnpacking while its end is awaited.
+    CUnpackThread m_UnpackThread;
+    bool m_bUnpacking = false;
     // P/downloads/temp while a product is installed.
     QString m_strTempDir;
     // The run of m_StorePackThread whose end the page waits for; 0 while none.
     int m_nStorePackRun = 0;
-    // The running unzip of the backup archive; owned by the engine (Qt parent).
-    QProcess* m_pUnzipBackProcess = nullptr;
+    // Unpacks a backup archive being loaded; m_bLoadingBackup while its end is awaited.
+    CUnpackThread m_BackupUnpackThread;
+    bool m_bLoadingBackup = false;
     // Size of the unpacked data set being installed.
     qint64 m_nBytesToWrite = -1;
 
@@ -299,7 +302,9 @@ public slots:
                               QByteArray output);
     // Relays the download manager's percentage.
     void ChangePercentSlot(int percent);
-    void unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus);
+    // The unpack thread has ended: a product unpacked whole goes to the copy worker, any other
+    // outcome fails it and the flow goes on.
+    void UnpackFinishedSlot(int nRun);
     void FileCopyThreadFinishedSlot();
     // Relays the copy worker's byte count.
     void FileWrittenSlot(quint64 bytesWritten);
@@ -307,7 +312,8 @@ public slots:
     void FileRemoveBackupThreadFinishedSlot();
     // The end of the pack run numbered `run`; the end of a run that was replaced is ignored.
     void StorePackThreadFinishedSlot(int run);
-    void unzipBackProcessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus);
+    // The backup archive has been unpacked (or not) into the staging folder.
+    void BackupUnpackFinishedSlot(int nRun);
 
 private:
     // What the end of a reset or backup removal writes: its log entry, the failure and success texts
@@ -335,23 +341,14 @@ private:
     // Marks the product failed with the install-failed line, which ends in " - " + `detail` when one
     // is given; `logText` goes to the log when given.
     void FailInstall(CProduct* product, const QString& logText, const QString& detail = QString());
-    // Starts `unzip` with `arguments` as m_pUnzipProcess (the one before is released); its standard
-    // output is kept only with `readOutput`. `onFinished` runs when it ends, unless it was replaced or
-    // stopped meanwhile; a process that cannot start fails the product.
-    void StartUnzipProcess(const QStringList& arguments, bool readOutput,
-                           const std::function<void(int, QProcess::ExitStatus)>& onFinished);
-    // The unpacked size of `archive` has been read: refuses the product when it cannot fit,
-    // otherwise unpacks the archive into `targetDir`.
-    void UnpackAfterSpaceCheck(const QString& archive, const QString& targetDir, int exitCode,
-                               QProcess::ExitStatus exitStatus);
     // The folders an install of `product` writes into: the temporary folder and its resolved targets.
     QStringList InstallFolders(const CProduct* product) const;
     // A result line with what went wrong appended: `line` + " - " + `detail` (just `line` without one).
     static QString WithDetail(const QString& line, const QString& detail);
-    // Disconnects, kills (when running) and releases the current unzip process.
-    void DiscardUnzipProcess();
-    // An unzip that could not be started: the product fails and the flow goes on.
-    void UnzipFailedToStart(QProcess* process);
+    // Stops a running unpack of the install flow and waits for its end (the engine goes away).
+    void DiscardUnpack();
+    // The result-line detail of an unpack that did not succeed: the problem it found.
+    static QString UnpackFailureDetail(const CUnpackThread& unpack);
     // The end of a product's successful copy: states, remove-file list and the success lines.
     void FinishInstalledProduct(CProduct* product);
 

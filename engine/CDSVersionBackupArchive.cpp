@@ -1,62 +1,27 @@
 // The local backup archive of the dataset engine: the store folder "TrevolanCycle" is packed on the
-// pack worker into an archive the user keeps, and such an archive is unpacked by `unzip` back into
-// the store.
+// pack worker into an archive the user keeps, and such an archive is unpacked inside the program back
+// into the store.
 //
-// Loading unpacks into a fresh staging folder first; only the regular files and folders found there
-// under "TrevolanCycle" are moved into the store, so a link or a stray entry in an archive never
-// makes the program write anywhere else.
+// Loading unpacks into a fresh staging folder first, through the same gate as an install (links are
+// not made); only the regular files and folders found there under "TrevolanCycle" are moved into the
+// store, so a stray entry in an archive never makes the program write anywhere else.
 #include "engine/CDSVersion.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 
 #include "core/CFolderLayout.h"
 #include "engine/CFileMove.h"
 
 namespace {
-const QString kUnzipProgram = QStringLiteral("unzip");
-// unzip exits with 1 when it only warned; 2 and above mean the archive was not (fully) unpacked.
-const int kUnzipFirstErrorCode = 2;
-// How much of a tool's error output goes into the log.
-const int kToolErrorLogChars = 400;
-
 // The file packed for `archive`: as `zip` has it, a name without any "." gets ".zip" appended.
 QString ZipArchivePath(const QString& archive)
 {
     const QFileInfo info(archive);
     const QString path = info.absoluteFilePath();
     return info.fileName().contains('.') ? path : path + ".zip";
-}
-
-QString ToolErrors(QProcess* process)
-{
-    if (!process)
-        return QString();
-    return QString::fromLocal8Bit(process->readAllStandardError()).simplified().left(kToolErrorLogChars);
-}
-
-// Disconnects, kills (when running) and releases a backup process; the pointer becomes null.
-void DiscardProcess(QProcess*& process, QObject* receiver)
-{
-    if (!process)
-        return;
-    QProcess* old = process;
-    process = nullptr;
-    QObject::disconnect(old, nullptr, receiver, nullptr);
-    old->close();
-    old->deleteLater();
-}
-
-// A process with no input and no listing output; its error output is kept for the log.
-QProcess* NewToolProcess(QObject* parent)
-{
-    auto* process = new QProcess(parent);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    return process;
 }
 
 // Moves the regular files and folders of an unpacked store into `store`, replacing files of the same
@@ -129,50 +94,33 @@ bool CDSVersion::LoadBackup(const QString& archive)
 
 bool CDSVersion::LoadZipBackup(const QString& archive)
 {
-    DiscardProcess(m_pUnzipBackProcess, this);
+    m_bLoadingBackup = false;
+    m_BackupUnpackThread.Stop();
+    m_BackupUnpackThread.wait();
     if (m_strDownloadDir.isEmpty())
         InitDownloadDirectory();
     const QString staging = CFolderLayout::BackupLoadFolder();
     CFileMove::RemoveFolder(staging);
     QDir().mkpath(staging);
 
-    QProcess* process = NewToolProcess(this);
-    m_pUnzipBackProcess = process;
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            [this, process](int exitCode, QProcess::ExitStatus exitStatus) {
-                if (process == m_pUnzipBackProcess)
-                    unzipBackProcessFinishedSlot(exitCode, exitStatus);
-            });
-    connect(process, &QProcess::errorOccurred, this, [this, process, staging](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, process, staging]() {
-                if (process != m_pUnzipBackProcess)
-                    return;
-                m_Log.WriteString("!!ERROR unzip not started: " + process->errorString());
-                DiscardProcess(m_pUnzipBackProcess, this);
-                CFileMove::RemoveFolder(staging);
-                emit SignalUnZipBackProcessFinished(false);
-            },
-            Qt::QueuedConnection);
-    });
-
-    // A backup carries no password: an encrypted archive fails instead of asking on a terminal.
-    const QStringList arguments = {"-o", "-q",   "-P", "", QFileInfo(archive).absoluteFilePath(),
-                                   "-d", staging};
-    m_Log.WriteString("-- " + kUnzipProgram + " " + arguments.join(' '));
-    process->start(kUnzipProgram, arguments, QIODevice::ReadWrite);
+    // A backup carries no password: an encrypted archive fails.
+    CUnpackThread::Options options;
+    options.eLinks = CArchiveGate::LeaveLinksOut;
+    options.spaceFolders = QStringList{m_strDatasetDir};
+    m_Log.WriteString("-- load " + QFileInfo(archive).absoluteFilePath() + " into " + staging);
+    m_BackupUnpackThread.Init(QFileInfo(archive).absoluteFilePath(), staging, QByteArray(), options);
+    m_bLoadingBackup = true;
+    m_BackupUnpackThread.start();
     return true;
 }
 
 void CDSVersion::StopZipBackProcess()
 {
-    // A stopped pack reports its end as failed, from the event loop; a killed unpack ends at once.
+    // A stopped pack or unpack ends within one chunk and reports its operation as failed, from the
+    // event loop.
     m_StorePackThread.terminated();
-    if (m_pUnzipBackProcess)
-        m_pUnzipBackProcess->close();
+    if (m_bLoadingBackup)
+        m_BackupUnpackThread.Stop();
 }
 
 void CDSVersion::StorePackThreadFinishedSlot(int run)
@@ -188,14 +136,18 @@ void CDSVersion::StorePackThreadFinishedSlot(int run)
     emit SignalZipBackProcessFinished(pack.m_bSuccess);
 }
 
-void CDSVersion::unzipBackProcessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus)
+void CDSVersion::BackupUnpackFinishedSlot(int nRun)
 {
-    m_Log.WriteString(QString::asprintf("unzipBackProcessFinished state = %d exit code = %d",
-                                        static_cast<int>(exitStatus), exitCode));
-    bool ok = exitStatus == QProcess::NormalExit && exitCode < kUnzipFirstErrorCode;
+    if (!m_bLoadingBackup || nRun != m_BackupUnpackThread.Run())
+        return;
+    m_bLoadingBackup = false;
+    const CUnpackThread& unpack = m_BackupUnpackThread;
+    bool ok = unpack.m_eOutcome == CUnpackThread::OutcomeDone;
+    m_Log.WriteString(QString::asprintf("backup unpacked: outcome %d, %d files", int(unpack.m_eOutcome), unpack.m_nFiles));
     if (!ok)
-        m_Log.WriteString("!!ERROR unzip: " + ToolErrors(m_pUnzipBackProcess));
-    DiscardProcess(m_pUnzipBackProcess, this);
+        m_Log.WriteString("!!ERROR load: " + unpack.m_Problem.m_strReason + " (" + unpack.m_Problem.m_strPath + ")");
+    for (const QString& link : unpack.m_LeftOut)
+        m_Log.WriteString("!!WARNING not loaded (no regular file): " + link);
 
     const QString staging = CFolderLayout::BackupLoadFolder();
     if (ok)

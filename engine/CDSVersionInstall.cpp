@@ -1,13 +1,11 @@
-// The install flow of the dataset engine: each selected product's archive is unpacked by `unzip` into
-// the temporary folder, and the copy worker moves the unpacked files into the product's install
-// folders, backing up what they replace.
+// The install flow of the dataset engine: each selected product's archive is unpacked inside the
+// program (CUnpackThread, its names checked by CArchiveGate first) into the temporary folder, and
+// the copy worker moves the unpacked files into the product's install folders, backing up what they
+// replace. The archive password never leaves the program.
 #include "engine/CDSVersion.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMetaObject>
-
-#include <cerrno>
 
 #include "core/CDeployConfig.h"
 #include "core/CFolderLayout.h"
@@ -20,15 +18,6 @@
 #include "model/CProductList.h"
 
 namespace {
-const QString kUnzipProgram = QStringLiteral("unzip");
-// unzip's zipinfo mode, printing only the totals: the unpacked size, read before unpacking.
-const QString kUnzipTotalsOption = QStringLiteral("-Zt");
-// unzip exits with 1 when it only warned; 2 and above mean the archive was not (fully) unpacked.
-const int kUnzipFirstErrorCode = 2;
-// unzip's exit code for a disk that is (or was) full during extraction.
-const int kUnzipDiskFull = 50;
-// How much of unzip's error output goes into the log.
-const int kUnzipErrorLogChars = 400;
 // How many of the files that could not be installed are named in the engine's log.
 const int kFailedFilesLogged = 20;
 
@@ -71,7 +60,7 @@ CProductRun::Policy CDSVersion::InstallRunPolicy()
         m_Log.WriteString("#Product-Update <" + product->m_strName + ">");
         QString error;
         if (UnzippDataset(product, error))
-            return true; // the unzip process's end continues the flow
+            return true; // the unpack's end continues the flow
         FailInstall(product, QString());
         return false;
     };
@@ -136,75 +125,20 @@ bool CDSVersion::StartUnzip(const QString& archive, const QString& targetDir, bo
         return false;
     }
 
-    // First the unpacked size, so that an install that cannot fit is refused before anything is
-    // unpacked or moved.
-    StartUnzipProcess({kUnzipTotalsOption, archive}, true,
-                      [this, archive, targetDir](int exitCode, QProcess::ExitStatus exitStatus) {
-                          UnpackAfterSpaceCheck(archive, targetDir, exitCode, exitStatus);
-                      });
-    return true;
-}
-
-void CDSVersion::StartUnzipProcess(const QStringList& arguments, bool readOutput,
-                                   const std::function<void(int, QProcess::ExitStatus)>& onFinished)
-{
-    DiscardUnzipProcess();
-    QProcess* process = new QProcess(this);
-    m_pUnzipProcess = process;
-    // It never waits for an answer on its input; the file list of the unpacking is not needed.
-    if (!readOutput)
-        process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardInputFile(QProcess::nullDevice());
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            [this, process, onFinished](int exitCode, QProcess::ExitStatus exitStatus) {
-                if (process == m_pUnzipProcess)
-                    onFinished(exitCode, exitStatus);
-            });
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError processError) {
-        // A process that never started reports no end; its failure is handled from the event loop,
-        // also when start() itself reported it.
-        if (processError == QProcess::FailedToStart)
-            QMetaObject::invokeMethod(
-                this, [this, process]() { UnzipFailedToStart(process); }, Qt::QueuedConnection);
-    });
-    // An argument list: no character of a path can change what is run.
-    process->start(kUnzipProgram, arguments, QIODevice::ReadWrite);
-}
-
-void CDSVersion::UnpackAfterSpaceCheck(const QString& archive, const QString& targetDir, int exitCode,
-                                       QProcess::ExitStatus exitStatus)
-{
-    CProduct* product = m_InstallRun.Current();
-    if (!product)
-        return;
-    const bool read = exitStatus == QProcess::NormalExit && exitCode < kUnzipFirstErrorCode;
-    const qint64 needed =
-        read ? CDiskSpace::UnpackedSizeFromTotals(m_pUnzipProcess->readAllStandardOutput()) : -1;
-    if (needed < 0) {
-        // The unpacking itself then reports what is wrong with the archive.
-        m_Log.WriteString("!!WARNING the unpacked size of " + archive +
-                          " is unknown, free space not checked");
-    } else {
-        const QString missing = CDiskSpace::MissingSpace(needed, InstallFolders(product));
-        if (!missing.isEmpty()) {
-            DiscardUnzipProcess();
-            FailInstall(product,
-                        "!!Error UPDATE-RESULT == NOT ENOUGH SPACE " + product->m_strName + ": " + missing,
-                        missing);
-            removeDir(m_strTempDir);
-            UnzipNextProduct();
-            return;
-        }
-    }
-
     const QString password = CDeployConfig::DatasetArchivePassword();
     if (password.isEmpty())
         m_Log.WriteString("!!WARNING no archive password is configured");
-    // The password is never logged.
-    StartUnzipProcess({"-o", "-P", password, archive, "-d", targetDir}, false,
-                      [this](int exitCode, QProcess::ExitStatus exitStatus) {
-                          unzipProdRrocessFinishedSlot(exitCode, exitStatus);
-                      });
+    // The free space is checked on the temporary folder's disk and every target's, before anything
+    // is unpacked or moved.
+    CUnpackThread::Options options;
+    options.eLinks = CArchiveGate::RefuseLinks;
+    options.spaceFolders = InstallFolders(product);
+    // A run that reported its end may still be leaving run(); start() would then do nothing.
+    m_UnpackThread.wait();
+    m_UnpackThread.Init(archive, targetDir, password.toUtf8(), options);
+    m_bUnpacking = true;
+    m_UnpackThread.start(QThread::InheritPriority);
+    return true;
 }
 
 QStringList CDSVersion::InstallFolders(const CProduct* product) const
@@ -217,37 +151,31 @@ QStringList CDSVersion::InstallFolders(const CProduct* product) const
     return folders;
 }
 
-void CDSVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus)
+void CDSVersion::UnpackFinishedSlot(int nRun)
 {
+    // A stopped or discarded unpack has been handled already; so has the end of an earlier run.
+    if (!m_bUnpacking || nRun != m_UnpackThread.Run())
+        return;
+    m_bUnpacking = false;
     m_nBytesToWrite = -1;
     CProduct* product = m_InstallRun.Current();
-    if (!product)
+    if (!product) {
+        removeDir(m_strTempDir);
         return;
-
-    QString unzipErrors;
-    if (m_pUnzipProcess)
-        unzipErrors = QString::fromLocal8Bit(m_pUnzipProcess->readAllStandardError())
-                          .simplified()
-                          .left(kUnzipErrorLogChars);
-    if (exitStatus == QProcess::CrashExit || exitCode >= kUnzipFirstErrorCode) {
+    }
+    const CUnpackThread& unpack = m_UnpackThread;
+    if (unpack.m_eOutcome != CUnpackThread::OutcomeDone) {
         // Nothing of a failed unpacking is moved in; the next product is tried.
-        const QString reason = exitStatus == QProcess::CrashExit ? QStringLiteral("crashed")
-                                                                 : "exit code " + QString::number(exitCode);
-        // A full disk is said as the system says it, with the folder.
-        const QString detail = exitStatus == QProcess::NormalExit && exitCode == kUnzipDiskFull
-                                   ? CDirListing::SystemError(ENOSPC) + " (" + m_strTempDir + ")"
-                                   : QString();
         FailInstall(product,
-                    "!!Error UPDATE-RESULT == UNZIP FAILED " + product->m_strName + " (" + reason + ") " +
-                        unzipErrors,
-                    detail);
+                    "!!Error UPDATE-RESULT == UNPACK FAILED " + product->m_strName + ": " +
+                        unpack.m_Problem.m_strReason + " (" + unpack.m_Problem.m_strPath + ")",
+                    UnpackFailureDetail(unpack));
         removeDir(m_strTempDir);
         UnzipNextProduct();
         return;
     }
-    if (exitCode != 0)
-        m_Log.WriteString("!!WARNING unzip warned (exit code " + QString::number(exitCode) +
-                          "): " + unzipErrors);
+    m_Log.WriteString(QString::asprintf("# unpacked %d files, %lld bytes, %d threads", unpack.m_nFiles,
+                                        static_cast<long long>(unpack.m_nBytes), unpack.m_nThreads));
 
     // An install with backup that did not finish is continued with its backup, whatever the versions
     // say: its backup holds originals that are no longer in place.
@@ -301,15 +229,14 @@ void CDSVersion::FileWrittenSlot(quint64 bytesWritten)
 
 void CDSVersion::StopInstall()
 {
-    if (m_pUnzipProcess) {
-        const bool running = m_pUnzipProcess->state() != QProcess::NotRunning;
-        DiscardUnzipProcess();
-        if (running) {
-            if (CProduct* product = m_InstallRun.Current())
-                FailInstall(product,
-                            "!!Error UPDATE-RESULT == UNZIP FAILED " + product->m_strName + " (stopped)");
-            removeDir(m_strTempDir);
-        }
+    if (m_bUnpacking) {
+        // Ends within one chunk; its folder goes once nothing writes into it any more.
+        m_bUnpacking = false;
+        m_UnpackThread.Stop();
+        m_UnpackThread.wait();
+        if (CProduct* product = m_InstallRun.Current())
+            FailInstall(product, "!!Error UPDATE-RESULT == UNPACK FAILED " + product->m_strName + " (stopped)");
+        removeDir(m_strTempDir);
     }
     m_InstallRun.StopAtEnd();
     SetFinishedStateProducts();
@@ -321,8 +248,8 @@ void CDSVersion::StopFileCopyThred()
         m_FileCopyThread.terminated();
         return;
     }
-    // The folder of a running unzip goes when that unzip has ended.
-    if (m_pUnzipProcess && m_pUnzipProcess->state() != QProcess::NotRunning)
+    // The folder of a running unpack goes when that unpack has ended.
+    if (m_bUnpacking)
         return;
     removeDir(m_strTempDir);
 }
@@ -372,29 +299,16 @@ void CDSVersion::FailInstall(CProduct* product, const QString& logText, const QS
         m_Log.WriteString(logText);
 }
 
-void CDSVersion::DiscardUnzipProcess()
+void CDSVersion::DiscardUnpack()
 {
-    if (!m_pUnzipProcess)
-        return;
-    QProcess* process = m_pUnzipProcess;
-    m_pUnzipProcess = nullptr;
-    disconnect(process, nullptr, this, nullptr);
-    process->close();
-    process->deleteLater();
+    m_bUnpacking = false;
+    m_UnpackThread.Stop();
+    m_UnpackThread.wait();
 }
 
-void CDSVersion::UnzipFailedToStart(QProcess* process)
+QString CDSVersion::UnpackFailureDetail(const CUnpackThread& unpack)
 {
-    if (process != m_pUnzipProcess)
-        return; // replaced or stopped meanwhile
-    CProduct* product = m_InstallRun.Current();
-    const QString reason = m_pUnzipProcess->errorString();
-    DiscardUnzipProcess();
-    removeDir(m_strTempDir);
-    if (product)
-        FailInstall(product,
-                    "!!Error UPDATE-RESULT == UNZIP NOT STARTED " + product->m_strName + ": " + reason);
-    UnzipNextProduct();
+    return unpack.m_Problem.Describe();
 }
 
 bool CDSVersion::IsBackupNeeded(CProduct* product)

@@ -3,23 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStorageInfo>
 
 #include "core/KvAtom.h"
-
-qint64 CDiskSpace::UnpackedSizeFromTotals(const QByteArray& output)
-{
-    static const QRegularExpression totals(QStringLiteral("^\\s*\\d+ files?, (\\d+) bytes uncompressed"),
-                                           QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = totals.match(QString::fromLatin1(output));
-    if (!match.hasMatch())
-        return -1;
-    bool ok = false;
-    const qint64 bytes = match.captured(1).toLongLong(&ok);
-    return ok ? bytes : -1;
-}
 
 QString CDiskSpace::MissingSpace(qint64 neededBytes, const QStringList& folders)
 {

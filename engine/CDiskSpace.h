@@ -10,9 +10,6 @@
 class CDiskSpace
 {
 public:
-    // The unpacked size that `unzip -Zt` reports on its totals line ("3 files, 100006 bytes
-    // uncompressed, 120 bytes compressed:  99.9%"); -1 when the text holds no such line.
-    static qint64 UnpackedSizeFromTotals(const QByteArray& output);
     // Empty when every disk holding one of `folders` has `neededBytes` free; otherwise, in the user's
     // language, what the first disk that has not lacks: "needs 1.2 GB, 300 MB free on /Volumes/Sim".
     // A folder not made yet counts with the disk of its nearest existing parent; each disk counts once.

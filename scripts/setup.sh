@@ -13,7 +13,7 @@ TREVOLAN_PACKAGES=(
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qtbase5-dev qttools5-dev qttools5-dev-tools
     zip unzip
-    pkg-config libzip-dev 7zip
+    pkg-config libzip-dev zlib1g-dev 7zip
     xvfb xauth
     fontconfig fonts-dejavu-core
     dpkg-dev appstream desktop-file-utils

@@ -477,18 +477,18 @@ void TestCommandLine::ctrlCStopsAnInstall()
 {
     QString why;
     QVERIFY2(Start(&why), qPrintable(why));
-    // An unzip that announces itself and then takes its time; listings go to the real one.
-    const QString realUnzip = QStandardPaths::findExecutable("unzip");
-    const QString marker = Fixture().Program().filePath("unzip-started");
-    Fixture().SubstituteUnzip("#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = -Z ] && exec '" + realUnzip +
-                              "' \"$@\"; done\ntouch '" + marker + "'\nexec sleep 120\n");
+    // A first archive of many files, unpacked by one thread: it takes seconds, and the unpacking
+    // has begun once its folders are made.
+    Fixture().SetExtraFiles(30000);
+    QVERIFY(Fixture().PublishVersion(kNewCycle, "1"));
+    const QString marker = Fixture().TempFolder() + "/" + DatasetUpdateFixture::ExtraFolder();
     std::unique_ptr<QProcess> run =
         StartProgram(Fixture().Program().path(), {"--update", "--accept-overwrite"}, [] {
             QProcessEnvironment environment = WithoutWindowSystem();
-            environment.insert("PATH", qEnvironmentVariable("PATH"));
+            environment.insert("TREVOLAN_UNPACK_THREADS", "1");
             return environment;
         }());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), kRunMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).isDir(), kRunMs);
     QCOMPARE(kill(pid_t(run->processId()), SIGINT), 0);
     const Outcome stopped = Finish(*run);
     QVERIFY2(stopped.nExitCode == 130, qPrintable(Describe(stopped)));

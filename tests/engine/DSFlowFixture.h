@@ -2,7 +2,7 @@
 
 // A program folder for the dataset engine's file flows: deploy.ini with the archive password, a
 // simulator folder with products, data set archives made with the real `zip -P` in the local store,
-// the engine itself, and substitute `unzip` programs put first on PATH.
+// the engine itself, and a PATH of wrappers that log what is started.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -120,7 +120,7 @@ public:
     explicit DSFlowFixture(const QString& existingFolder = QString())
         : m_Category("X-Plane 11"), m_strRoot(existingFolder.isEmpty() ? m_Program.path() : existingFolder),
           m_strOldPath(QString::fromLocal8Bit(qgetenv("PATH"))),
-          m_strRealUnzip(QStandardPaths::findExecutable("unzip"))
+          m_bHasZip(!QStandardPaths::findExecutable("zip").isEmpty())
     {
         Application::st_strAppPath = m_strRoot;
         if (existingFolder.isEmpty())
@@ -141,14 +141,13 @@ public:
     DSFlowFixture(const DSFlowFixture&) = delete;
     DSFlowFixture& operator=(const DSFlowFixture&) = delete;
 
-    bool isValid() const { return m_Program.isValid() && !m_strRealUnzip.isEmpty(); }
+    bool isValid() const { return m_Program.isValid() && m_bHasZip; }
     QString path() const { return m_strRoot; }
     QString filePath(const QString& relative) const { return m_strRoot + "/" + relative; }
     QString simPath() const { return filePath("sim/X-Plane 11"); }
     QString target(const QString& folder = "Custom Data") const { return simPath() + "/" + folder; }
     QString store() const { return filePath("downloads/TrevolanCycle"); }
     QString tempDir() const { return filePath("downloads/temp"); }
-    QString realUnzip() const { return m_strRealUnzip; }
     CDSVersion& engine() { return *m_pEngine; }
     // Destroys the engine as the program's end does; engine() is not valid afterwards.
     void destroyEngine() { m_pEngine.reset(); }
@@ -263,21 +262,30 @@ public:
         return fixture::writeFile(store() + "/versionList.txt", "Revision: 1\n" + cycle.toLatin1() + "\n");
     }
 
-    // Puts an executable `unzip` with `body` (a shell script) first on PATH; "$REAL" in the body stands
-    // for the real unzip. With `alone` the substitute folder is the whole PATH.
-    void substituteUnzip(const QString& body, bool alone = false, bool executable = true)
+    // Makes PATH a folder of wrappers, one for every program on the PATH before except `left out`:
+    // each appends its command line to `log` and runs the real program. False when it cannot.
+    bool wrapPathPrograms(const QString& log, const QStringList& leftOut)
     {
-        const QString folder = filePath("substitute");
-        QDir().mkpath(folder);
-        const QString script = folder + "/unzip";
-        QString text = body;
-        text.replace("$REAL", "'" + m_strRealUnzip + "'");
-        fixture::writeFile(script, text.toLocal8Bit());
-        QFile::setPermissions(script, executable ? QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                                       QFileDevice::ExeGroup
-                                                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        usePath(alone ? folder : folder + ":" + m_strOldPath);
+        const QString folder = filePath("wrapped");
+        if (!QDir().mkpath(folder))
+            return false;
+        const QStringList path = m_strOldPath.split(':', Qt::SkipEmptyParts);
+        for (const QString& dir : path) {
+            const QFileInfoList programs = QDir(dir).entryInfoList(QDir::Files | QDir::Executable);
+            for (const QFileInfo& program : programs) {
+                const QString wrapper = folder + "/" + program.fileName();
+                if (leftOut.contains(program.fileName()) || QFileInfo::exists(wrapper))
+                    continue;
+                const QByteArray text = "#!/bin/sh\nprintf '%s\\n' \"$0 $*\" >> '" + QFile::encodeName(log) +
+                                        "'\nexec '" + QFile::encodeName(program.absoluteFilePath()) + "' \"$@\"\n";
+                if (!fixture::writeFile(wrapper, text) ||
+                    !QFile::setPermissions(wrapper, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner))
+                    return false;
+            }
+        }
+        usePath(folder);
+        return true;
     }
 
     // Sets PATH for the processes the engine starts.
@@ -338,7 +346,7 @@ private:
     CProductList m_Products;
     CInstallGroupList m_Groups;
     QString m_strOldPath;
-    QString m_strRealUnzip;
+    bool m_bHasZip;
     // The install folders and data sets of the products added, in order, each once.
     QStringList m_Folders;
     QStringList m_Datasets;

@@ -1,8 +1,8 @@
 // The local backup archive: packing the store in the program, read back by the real `unzip`
 // (entries, links, modes, contents, UTF-8 names), packing that fails or is stopped (nothing left
 // behind, on a full disk too: a small tmpfs in a mount namespace of a child process, this test
-// program run again), loading an archive with the real `unzip` into another program folder, and
-// substitute tools (first on PATH) that fail.
+// program run again), and loading an archive inside the program into another program folder (through
+// the same gate as an install).
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +25,7 @@
 #include "tests/engine/FileWorkerFixture.h"
 #include "tests/support/EventSupport.h"
 #include "tests/support/TestProgramFolder.h"
+#include "tests/support/ZipFixtures.h"
 
 namespace {
 const int kWaitMs = 20000;
@@ -105,8 +106,8 @@ private slots:
     void loadSkipsLinksAndNeedsTheStoreFolder();
     void loadMissingFileStartsNothing();
     void loadFailsOnBrokenArchive();
-    void unzipExitCodes_data();
-    void unzipExitCodes();
+    void loadRefusesArchive_data();
+    void loadRefusesArchive();
     void packKeepsLinksModesAndContents();
     void packRefusesNamesItCannotWrite_data();
     void packRefusesNamesItCannotWrite();
@@ -312,7 +313,7 @@ void TestBackupArchive::loadMissingFileStartsNothing()
     // A folder of that name is no archive either.
     QVERIFY(QDir().mkpath(m_pOutside->filePath("folder.zip")));
     QVERIFY(!engine().LoadBackup(m_pOutside->filePath("folder.zip")));
-    QVERIFY(engine().m_pUnzipBackProcess == nullptr);
+    QVERIFY(!engine().m_bLoadingBackup);
     testsupport::DeliverPostedEvents();
     QCOMPARE(spy.count(), 0);
 }
@@ -327,28 +328,48 @@ void TestBackupArchive::loadFailsOnBrokenArchive()
     QVERIFY(!QFileInfo::exists(m_pFolder->filePath("downloads/backup_load")));
 }
 
-void TestBackupArchive::unzipExitCodes_data()
+void TestBackupArchive::loadRefusesArchive_data()
 {
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<bool>("ok");
-    QTest::newRow("0 success") << 0 << true;
-    QTest::newRow("1 only warnings") << 1 << true;
-    QTest::newRow("2 error") << 2 << false;
-    QTest::newRow("82 bad password") << 82 << false;
+    QTest::addColumn<QString>("fault");
+    // A backup carries no password.
+    QTest::newRow("encrypted") << "encrypted";
+    QTest::newRow("an entry climbing out of the folder") << "climbs";
+    QTest::newRow("an absolute entry") << "absolute";
+    QTest::newRow("a flipped byte") << "flipped byte";
 }
 
-void TestBackupArchive::unzipExitCodes()
+void TestBackupArchive::loadRefusesArchive()
 {
-    QFETCH(int, exitCode);
-    QFETCH(bool, ok);
-    // The substitute unpacks one file into the folder after "-d" and ends with the given code.
-    writeTool("unzip", "#!/bin/sh\nwhile [ \"$1\" != \"-d\" ]; do shift; done\n"
-                       "mkdir -p \"$2/TrevolanCycle\" && echo loaded > \"$2/TrevolanCycle/X.zip\"\nexit " +
-                           QByteArray::number(exitCode) + "\n");
-    const QString archive = m_pOutside->filePath("any.zip");
-    QVERIFY(fixture::writeFile(archive, "whatever"));
-    QCOMPARE(load(archive), ok);
-    QCOMPARE(QFileInfo::exists(m_pFolder->filePath("downloads/TrevolanCycle/X.zip")), ok);
+    QFETCH(QString, fault);
+    layStore("kept");
+    const QString archive = m_pOutside->filePath("backup.zip");
+    const QString victim = m_pFolder->filePath("downloads/evil.zip");
+    zipfixture::RawEntry store;
+    store.name = "TrevolanCycle/A.zip";
+    store.data = "loaded A of many bytes, long enough to hold a spot that can be flipped";
+    zipfixture::RawEntry hostile;
+    hostile.data = "evil";
+    if (fault == "encrypted") {
+        const QString source = m_pOutside->filePath("src");
+        QVERIFY(fixture::writeFile(source + "/TrevolanCycle/A.zip", "loaded A"));
+        QVERIFY(runZip(source, {"-q", "-r", "-P", "secret", archive, "TrevolanCycle"}));
+    } else if (fault == "flipped byte") {
+        QVERIFY(zipfixture::WriteRawZip(archive, {store}));
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const int spot = int(bytes.indexOf("many bytes"));
+        bytes[spot] = 'M';
+        QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+    } else {
+        hostile.name = fault == "climbs" ? "TrevolanCycle/../../evil.zip" : QFile::encodeName(victim);
+        QVERIFY(zipfixture::WriteRawZip(archive, {store, hostile}));
+    }
+
+    QVERIFY(!load(archive));
+    QCOMPARE(m_pFolder->read("downloads/TrevolanCycle/A.zip"), QByteArray("kept"));
+    QVERIFY(!QFileInfo::exists(victim));
+    QVERIFY(!QFileInfo::exists(m_pFolder->filePath("downloads/backup_load")));
 }
 
 void TestBackupArchive::packKeepsLinksModesAndContents()

@@ -1,5 +1,5 @@
 // The disk space of an install: the free-space check before unpacking, and a disk that fills while
-// the files move. The full disks are small tmpfs mounts in a mount namespace of a child process
+// the archive is unpacked or while the files move. The full disks are small tmpfs mounts in a mount namespace of a child process
 // (this test program run again), so nothing outside the child ever sees them.
 
 #include <QCoreApplication>
@@ -32,12 +32,18 @@ const char* const kMountAndRun =
     "mount -t tmpfs -o size=\"$2\" tmpfs \"$1\" || exit 77; shift 2; exec \"$@\"";
 const int kCannotMount = 77;
 
+// The case whose small disk holds the download folder (and so the temporary folder); in the others
+// it holds the simulator folder.
+const char* const kUnpackFills = "unpack fills";
+
 // Runs the child's installOnSmallDisk on `fx`'s folder, in a new user and mount namespace with a
-// small tmpfs on the simulator folder; the exit code, or -1 when it did not end normally.
+// small tmpfs on the simulator or the download folder; the exit code, or -1 when it did not end
+// normally.
 int installOnSmallDiskInChild(DSFlowFixture& fx, const QString& diskCase, QString* output)
 {
+    const QString mountPoint = diskCase == kUnpackFills ? fx.filePath("downloads") : fx.simPath();
     const QStringList command =
-        QStringList{"unshare", "-rm", "sh", "-c", kMountAndRun, "sh", fx.simPath(), kSmallDisk} +
+        QStringList{"unshare", "-rm", "sh", "-c", kMountAndRun, "sh", mountPoint, kSmallDisk} +
         thisTestFunction("installOnSmallDisk");
     const ChildEnd end = runChild(command, fx.path(), {{kChildCaseVariable, diskCase}});
     *output = end.strOutput;
@@ -62,7 +68,7 @@ private slots:
     void initTestCase();
     void missingSpace_data();
     void missingSpace();
-    void unpackedSizeOfArchive();
+    void formatSize();
     void smallDisk_data();
     void smallDisk();
     void installOnSmallDisk();
@@ -106,17 +112,8 @@ void TestDiskSpace::missingSpace()
     QVERIFY2(missing.endsWith(" free on " + path), qPrintable(missing));
 }
 
-void TestDiskSpace::unpackedSizeOfArchive()
+void TestDiskSpace::formatSize()
 {
-    DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
-    QVERIFY(packZeros(fx, 3, 100000));
-    QProcess zipinfo;
-    zipinfo.start("unzip", {"-Zt", fx.store() + "/XP11.zip"});
-    QVERIFY(zipinfo.waitForFinished(30000));
-    QCOMPARE(CDiskSpace::UnpackedSizeFromTotals(zipinfo.readAllStandardOutput()),
-             qint64(fixture::byteSize(fx.path() + "/src/XP11")));
-    QCOMPARE(CDiskSpace::UnpackedSizeFromTotals("zipinfo:  cannot find or open x.zip"), qint64(-1));
     // One decimal below a hundred units.
     QCOMPARE(CDiskSpace::FormatSize(3 * 1024 * 1024 + 200 * 1024), QString("3.2 MB"));
     QCOMPARE(CDiskSpace::FormatSize(300 * 1024 * 1024), QString("300 MB"));
@@ -130,8 +127,10 @@ void TestDiskSpace::smallDisk_data()
     QTest::addColumn<QString>("diskCase");
     // The unpacked data set is larger than the simulator's disk: refused before anything moves.
     QTest::newRow("too large for the disk") << "too large";
-    // It fits when checked, but the disk fills before the files are in: the system's reason.
+    // The declared sizes fit when checked, but every small file takes a whole page of the disk, which
+    // fills before the files are in: the system's reason, naming the file.
     QTest::newRow("the disk fills while the files move") << "fills";
+    QTest::newRow("the disk fills while the archive is unpacked") << kUnpackFills;
 }
 
 void TestDiskSpace::smallDisk()
@@ -140,8 +139,11 @@ void TestDiskSpace::smallDisk()
     if (QStandardPaths::findExecutable("unshare").isEmpty())
         QSKIP("no unshare to make a small disk with");
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
-    QVERIFY(diskCase == "too large" ? packZeros(fx, 3, 1024 * 1024) : packZeros(fx, 4, 20000));
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
+    if (diskCase == "too large")
+        QVERIFY(packZeros(fx, 3, 1024 * 1024));
+    else if (diskCase == "fills")
+        QVERIFY(packZeros(fx, 400, 100));
 
     QString output;
     const int exitCode = installOnSmallDiskInChild(fx, diskCase, &output);
@@ -163,12 +165,9 @@ void TestDiskSpace::installOnSmallDisk()
     const QString target = fx.target();
     fx.layOldTarget(target);
     const QStringList before = fixture::tree(target);
-    if (diskCase == "fills") {
-        // The real unzip, then the disk is filled up.
-        fx.substituteUnzip("#!/bin/sh\n[ \"$1\" = -Zt ] && exec $REAL \"$@\"\n$REAL \"$@\" || exit $?\n"
-                           "dd if=/dev/zero of='" +
-                           fx.simPath() + "/filler' bs=4096 2>/dev/null\nexit 0\n");
-    }
+    // The store lies on the small disk: the archive is made there.
+    if (diskCase == kUnpackFills)
+        QVERIFY(packZeros(fx, 400, 100));
 
     QVERIFY(fx.runInstall());
     QCOMPARE(product->m_eInstallState, ProdStateInstallError);
@@ -183,8 +182,14 @@ void TestDiskSpace::installOnSmallDisk()
         return;
     }
     // What the system said, and where.
-    QVERIFY2(fx.result().startsWith("Error: Install failed A - No space left on device (" + target + "/"),
+    const QString where = diskCase == kUnpackFills ? fx.tempDir() : target;
+    QVERIFY2(fx.result().startsWith("Error: Install failed A - No space left on device (" + where + "/"),
              qPrintable(fx.result()));
+    if (diskCase == kUnpackFills) {
+        // Nothing of the failed unpacking was moved in.
+        QCOMPARE(fixture::tree(target), before);
+        return;
+    }
     QVERIFY(fx.logsContain("No space left on device"));
     QVERIFY(!fx.logsContain("Unknown error"));
     // Every original is in place or in the backup.

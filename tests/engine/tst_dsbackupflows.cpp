@@ -147,7 +147,7 @@ void TestDSBackupFlows::afterInstall()
     QFETCH(bool, singleProduct);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
@@ -201,7 +201,7 @@ void TestDSBackupFlows::resetAfterInstallWithoutCycleFile()
     QFETCH(QString, backupCycle);
     QFETCH(QString, backupRevision);
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
@@ -252,7 +252,7 @@ void TestDSBackupFlows::nothingToDo()
     QFETCH(int, expectedState);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
@@ -290,7 +290,7 @@ void TestDSBackupFlows::noBackupCycleFileInGroup()
     QFETCH(Flow, flow);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* a = fx.addProduct("A");
     CProduct* b = fx.addProduct("B");
     fx.rebuildGroups();
@@ -310,7 +310,7 @@ void TestDSBackupFlows::noBackupCycleFileInGroup()
 void TestDSBackupFlows::fileCannotMoveBack()
 {
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
@@ -357,7 +357,7 @@ void TestDSBackupFlows::changedBackupFolders()
     QFETCH(QString, language);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
@@ -400,7 +400,7 @@ void TestDSBackupFlows::twoProductsOfOneGroup()
     QFETCH(Flow, flow);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* a = fx.addProduct("A");
     CProduct* b = fx.addProduct("B");
     fx.rebuildGroups();
@@ -433,7 +433,7 @@ void TestDSBackupFlows::stopWhileRunning()
     QFETCH(Flow, flow);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* a = fx.addProduct("A", "XP11", "Custom Data");
     CProduct* b = fx.addProduct("B", "XP11B", "Other Data");
     fx.rebuildGroups();

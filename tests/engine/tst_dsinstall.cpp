@@ -2,11 +2,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QtTest>
 
-#include <signal.h>
-
-#include <cerrno>
+#include <zip.h>
 
 #include "core/CMessageBox.h"
 #include "engine/CDSVersion.h"
@@ -14,6 +13,8 @@
 #include "model/CProduct.h"
 #include "tests/engine/DSFlowFixture.h"
 #include "tests/support/EventSupport.h"
+#include "tests/support/UnpackHold.h"
+#include "tests/support/ZipFixtures.h"
 
 using namespace dsflow;
 using fixture::kBackup;
@@ -62,14 +63,12 @@ private slots:
     void failureBeforeUnpacking();
     void unpackingOutcome_data();
     void unpackingOutcome();
-    void unzipArgumentsAndPassword();
-    void stopWhileUnpacking();
+    void noToolsAndPasswordInNoArguments();
+    void stopInsideLargeEntry();
     void stopWhileCopying();
     void engineGoneWhileUnpacking();
     void fileCannotReplaceTarget_data();
     void fileCannotReplaceTarget();
-    void symlinksInArchiveStayOut();
-    void nameNotValidUtf8();
     void twoProductsOfOneGroup();
     void singleProduct();
 };
@@ -109,7 +108,7 @@ void TestDSInstall::installTwice()
     QFETCH(QString, backupCycleAfter);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("ToLiSS A321");
     fx.rebuildGroups();
     fx.layOldTarget(fx.target());
@@ -169,7 +168,7 @@ void TestDSInstall::failureBeforeUnpacking()
     QFETCH(QString, expectedResult);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* a = fx.addProduct("A", "XP11", "Custom Data");
     CProduct* b = fx.addProduct("B", "XP11B", "Other Data");
     fx.rebuildGroups();
@@ -206,30 +205,40 @@ void TestDSInstall::failureBeforeUnpacking()
 void TestDSInstall::unpackingOutcome_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<bool>("installs");
+    QTest::addColumn<QString>("resultA");
+    QTest::addColumn<QString>("resultB");
 
-    QTest::newRow("wrong password") << "wrong password" << false;
-    QTest::newRow("not a zip archive") << "garbage archive" << false;
-    QTest::newRow("damaged entry, the rest unpacked") << "damaged entry" << false;
-    QTest::newRow("unzip crashes") << "#!/bin/sh\nkill -SEGV $$\n" << false;
-    QTest::newRow("unzip cannot start: bad interpreter") << "#!/nonexistent/interpreter\n" << false;
-    QTest::newRow("unzip missing") << "missing" << false;
-    QTest::newRow("unzip not executable") << "not executable" << false;
-    QTest::newRow("unzip fails after unpacking everything") << "#!/bin/sh\n$REAL \"$@\"\nexit 3\n" << false;
-    QTest::newRow("unzip only warns") << "#!/bin/sh\n$REAL \"$@\"\nexit 1\n" << true;
-    // unzip's code for a full disk: the line says it as the system does, with the folder.
-    QTest::newRow("unzip finds the disk full")
-        << "#!/bin/sh\n[ \"$1\" = -Zt ] && exec $REAL \"$@\"\nexit 50\n"
-        << false;
+    const QString successB = okLine("Install success B");
+    QTest::newRow("wrong password")
+        << "wrong password" << errorLine("Install failed A - the archive password is wrong (XP11.zip)")
+        << errorLine("Install failed B - the archive password is wrong (XP11B.zip)");
+    QTest::newRow("not a zip archive") << "garbage archive"
+                                       << errorLine("Install failed A - the file is not a zip archive (XP11.zip)")
+                                       << successB;
+    QTest::newRow("damaged entry (CRC)")
+        << "damaged entry" << errorLine("Install failed A - the archive is damaged (XP11.zip: earth_awy.dat)")
+        << successB;
+    QTest::newRow("AES-256 archive made by 7zz") << "7zz AES-256" << okLine("Install success A") << successB;
+    QTest::newRow("AES-128 archive made by libzip") << "libzip AES-128" << okLine("Install success A") << successB;
+    QTest::newRow("a symbolic link") << "link"
+                                     << errorLine("Install failed A - the entry is a symbolic link (XP11.zip: "
+                                                  "CIFP/linked)")
+                                     << successB;
+    // Never a success with a file missing: the product fails, and its line names the entry.
+    QTest::newRow("a name that is not valid UTF-8")
+        << "name not UTF-8"
+        << errorLine("Install failed A - the name is not valid UTF-8 (XP11.zip: CIFP/bad\\xFF\\xFE.dat)")
+        << successB;
 }
 
 void TestDSInstall::unpackingOutcome()
 {
     QFETCH(QString, fault);
-    QFETCH(bool, installs);
+    QFETCH(QString, resultA);
+    QFETCH(QString, resultB);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* a = fx.addProduct("A", "XP11", "Custom Data");
     CProduct* b = fx.addProduct("B", "XP11B", "Other Data");
     fx.rebuildGroups();
@@ -240,14 +249,29 @@ void TestDSInstall::unpackingOutcome()
     for (int i = 0; i < 20000; ++i)
         big += QByteArray::number(i * 7919) + " earth_awy line\n";
     QVERIFY(writeFile(source + "/earth_awy.dat", big));
-    QVERIFY(fx.packDataset(source, "XP11", "1802"));
-    QVERIFY(fx.makeArchive("XP11B", "1802"));
+    const QString outside = fx.path() + "/outside";
+    QVERIFY(writeFile(outside + "/secret.txt", "outside"));
+    if (fault == "link")
+        QVERIFY(QFile::link(outside, source + "/CIFP/linked"));
+    if (fault == "name not UTF-8")
+        QVERIFY(fixture::writeRawFile(QFile::encodeName(source + "/CIFP/") + fixture::kNotUtf8Name, "raw"));
     const QString archive = fx.store() + "/XP11.zip";
+    if (fault == "7zz AES-256") {
+        if (QStandardPaths::findExecutable("7zz").isEmpty())
+            QSKIP("7zz is needed");
+        QVERIFY(runTool("7zz", {"a", "-tzip", "-mem=AES256", "-p" + kPassword, archive, "."}, source));
+        QVERIFY(fx.writeStoreVersion("1802"));
+    } else if (fault == "libzip AES-128") {
+        QVERIFY(QDir().mkpath(fx.store()));
+        QVERIFY(zipfixture::WriteLibzipArchive(archive, source, kPassword.toLatin1(), ZIP_EM_AES_128));
+        QVERIFY(fx.writeStoreVersion("1802"));
+    } else {
+        QVERIFY(fx.packDataset(source, "XP11", "1802", fault == "link"));
+    }
+    QVERIFY(fx.makeArchive("XP11B", "1802"));
 
-    bool bFailsToo = false;
     if (fault == "wrong password") {
         QVERIFY(writeFile(fx.path() + "/bin/deploy.ini", "DatasetArchivePassword=wrongpw\n"));
-        bFailsToo = true;
     } else if (fault == "garbage archive") {
         QVERIFY(writeFile(archive, QByteArray(4096, 'x')));
     } else if (fault == "damaged entry") {
@@ -257,82 +281,82 @@ void TestDSInstall::unpackingOutcome()
         for (int i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i)
             bytes[i] = char(bytes[i] ^ 0x5a);
         QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
-    } else if (fault == "missing") {
-        fx.usePath(fx.path() + "/empty-path");
-        bFailsToo = true;
-    } else if (fault == "not executable") {
-        fx.substituteUnzip("#!/bin/sh\nexit 0\n", true, false);
-        bFailsToo = true;
-    } else {
-        // The substitute unzip serves B as well.
-        fx.substituteUnzip(fault);
-        bFailsToo = true;
     }
 
     QVERIFY(fx.runInstall());
-    if (installs) {
-        QCOMPARE(fx.result(), okLine("Install success A") + okLine("Install success B"));
+    QCOMPARE(fx.result(), resultA + resultB);
+    if (resultA.startsWith(" + ")) {
         verifyInstalled(fx.target("Custom Data"), "1802");
+        QCOMPARE(readFile(fx.target("Custom Data") + "/earth_awy.dat"), big);
         QCOMPARE(a->m_eInstallState, ProdStateInstallOk);
     } else {
         // Nothing of a failed unpacking is moved in; the flow goes on with B.
-        const QString detail =
-            fault.contains("exit 50") ? " - No space left on device (" + fx.tempDir() + ")" : QString();
-        QString expected = errorLine("Install failed A" + detail);
-        expected += bFailsToo ? errorLine("Install failed B" + detail) : okLine("Install success B");
-        QCOMPARE(fx.result(), expected);
         QCOMPARE(a->m_eInstallState, ProdStateInstallError);
         verifyOldTarget(fx.target("Custom Data"));
-        QCOMPARE(b->m_eInstallState, bFailsToo ? ProdStateInstallError : ProdStateInstallOk);
     }
-    QVERIFY(!QFileInfo::exists(fx.tempDir()));
+    QCOMPARE(b->m_eInstallState, resultB.startsWith(" + ") ? ProdStateInstallOk : ProdStateInstallError);
+    QCOMPARE(fixture::tree(outside), QStringList({"secret.txt"}));
+    QVERIFY(!CFileMove::Exists(fx.tempDir()));
     QVERIFY(!fx.logsContain(kPassword));
 }
 
-void TestDSInstall::unzipArgumentsAndPassword()
+void TestDSInstall::noToolsAndPasswordInNoArguments()
 {
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     // A data set name full of characters a shell would act on.
     const QString dataset = "XP 11;$(touch pwned)'\"`x`";
     CProduct* product = fx.addProduct("A", dataset);
     fx.rebuildGroups();
     QVERIFY(fx.makeArchive(dataset, "1802"));
-    const QString argsFile = fx.path() + "/unzip-args.txt";
-    fx.substituteUnzip("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + argsFile + "'\nexec $REAL \"$@\"\n");
+    // PATH holds no unzip and no zip; every other program on it is a wrapper that writes its
+    // arguments to a log before it runs the real one. Whatever the install starts by name shows.
+    const QString argsLog = fx.path() + "/started.txt";
+    QVERIFY(fx.wrapPathPrograms(argsLog, {"unzip", "zip"}));
+    QVERIFY(QStandardPaths::findExecutable("unzip").isEmpty());
+    QVERIFY(QStandardPaths::findExecutable("zip").isEmpty());
+    QVERIFY(!QStandardPaths::findExecutable("sh").isEmpty());
 
     QVERIFY(fx.runInstall());
+    QCOMPARE(fx.result(), okLine("Install success A"));
     QCOMPARE(product->m_eInstallState, ProdStateInstallOk);
     verifyInstalled(fx.target(), "1802");
-    const QString archive = fx.store() + "/" + dataset + ".zip";
-    QCOMPARE(QString::fromLocal8Bit(readFile(argsFile)).split('\n', Qt::SkipEmptyParts),
-             QStringList({"-o", "-P", kPassword, archive, "-d", fx.tempDir()}));
+    // The wrappers work: one run by name is logged.
+    QVERIFY(!readFile(argsLog).contains("wrapper check"));
+    QProcess check;
+    check.start("sh", {"-c", "true", "wrapper check"});
+    QVERIFY(check.waitForFinished(30000));
+    QVERIFY(readFile(argsLog).contains("wrapper check"));
+    QVERIFY(!readFile(argsLog).contains(kPassword.toLatin1()));
     QVERIFY(!QFileInfo::exists(fx.path() + "/pwned"));
     QVERIFY(!QFileInfo::exists(fx.store() + "/pwned"));
     QVERIFY(!fx.logsContain(kPassword));
 }
 
-void TestDSInstall::stopWhileUnpacking()
+void TestDSInstall::stopInsideLargeEntry()
 {
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* a = fx.addProduct("A", "XP11", "Custom Data");
     CProduct* b = fx.addProduct("B", "XP11B", "Other Data");
     fx.rebuildGroups();
     fx.layOldTarget(fx.target("Custom Data"));
-    QVERIFY(fx.makeArchive("XP11", "1802"));
+    const QString source = fx.layDataset("XP11", "1802");
+    const qint64 size = 64 * 1024 * 1024;
+    {
+        QFile large(source + "/earth_awy.dat");
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(size));
+    }
+    QVERIFY(fx.packDataset(source, "XP11", "1802"));
     QVERIFY(fx.makeArchive("XP11B", "1802"));
-    // An unzip that unpacks into the folder and then hangs until it is stopped.
-    fx.substituteUnzip(
-        "#!/bin/sh\n[ \"$1\" = -Zt ] && exec $REAL \"$@\"\n$REAL \"$@\" >/dev/null\nexec sleep 60\n");
 
     CDSVersion& ds = fx.engine();
     QSignalSpy ready(&ds, &CDSVersion::SignalInstallReady);
     QSignalSpy announced(&ds, &CDSVersion::SignalChangeNewVersion);
     QSignalSpy copying(&ds, &CDSVersion::SignalBeginCopyThead);
+    UnpackHold hold(ds.m_UnpackThread);
     QVERIFY(ds.InstallProducts());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(fx.tempDir() + "/CIFP/KJFK.dat"), 20000);
-    QVERIFY(ds.m_pUnzipProcess && ds.m_pUnzipProcess->state() == QProcess::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(hold.IsHolding(), 20000);
 
     // What the dialog does when it closes.
     ds.StopDownload();
@@ -340,6 +364,8 @@ void TestDSInstall::stopWhileUnpacking()
     ds.StopFileCopyThred();
     testsupport::DeliverPostedEvents();
 
+    // The large entry was left in its middle.
+    QVERIFY2(hold.Bytes() < size, qPrintable(QString::number(hold.Bytes())));
     QCOMPARE(fx.result(), errorLine("Install failed A"));
     QCOMPARE(a->m_eInstallState, ProdStateInstallError);
     // B was never reached: selected but not installed.
@@ -355,7 +381,7 @@ void TestDSInstall::stopWhileUnpacking()
 void TestDSInstall::stopWhileCopying()
 {
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* a = fx.addProduct("A", "XP11", "Custom Data");
     CProduct* b = fx.addProduct("B", "XP11B", "Other Data");
     fx.rebuildGroups();
@@ -406,24 +432,21 @@ void TestDSInstall::stopWhileCopying()
 void TestDSInstall::engineGoneWhileUnpacking()
 {
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     fx.addProduct("A");
     fx.rebuildGroups();
     QVERIFY(fx.makeArchive("XP11", "1802"));
-    // An unzip that tells its process id and then hangs.
-    const QString pidFile = fx.path() + "/unzip.pid";
-    fx.substituteUnzip("#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 60\n");
+    CUnpackThread& unpack = fx.engine().m_UnpackThread;
+    UnpackHold hold(unpack);
     QVERIFY(fx.engine().InstallProducts());
-    QTRY_VERIFY_WITH_TIMEOUT(readFile(pidFile).trimmed().toInt() > 0, 20000);
-    const pid_t pid = pid_t(readFile(pidFile).trimmed().toInt());
+    QTRY_VERIFY_WITH_TIMEOUT(hold.IsHolding(), 20000);
 
-    // The program ends while it unpacks: the unzip is killed, quietly.
+    // The program ends while it unpacks: the unpack stops, quietly, before the engine is gone.
     st_capturedMessages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
     fx.destroyEngine();
     qInstallMessageHandler(previous);
     QVERIFY2(st_capturedMessages.isEmpty(), qPrintable(st_capturedMessages.join("\n")));
-    QVERIFY(::kill(pid, 0) != 0 && errno == ESRCH);
 }
 
 void TestDSInstall::fileCannotReplaceTarget_data()
@@ -445,7 +468,7 @@ void TestDSInstall::fileCannotReplaceTarget()
     QFETCH(QString, reason);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
@@ -478,56 +501,10 @@ void TestDSInstall::fileCannotReplaceTarget()
     QVERIFY(!QFileInfo::exists(target + "/" + kBackup));
 }
 
-void TestDSInstall::symlinksInArchiveStayOut()
-{
-    DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
-    CProduct* product = fx.addProduct("A");
-    fx.rebuildGroups();
-    const QString outside = fx.path() + "/outside";
-    QVERIFY(writeFile(outside + "/secret.txt", "outside"));
-    const QString source = fx.layDataset("XP11", "1802");
-    QVERIFY(QFile::link(outside + "/secret.txt", source + "/earth_awy.dat"));
-    QVERIFY(QFile::link(outside, source + "/CIFP/linked"));
-    QVERIFY(QFile::link(outside, source + "/Navdata"));
-    QVERIFY(fx.packDataset(source, "XP11", "1802", true));
-
-    QVERIFY(fx.runInstall());
-    QCOMPARE(product->m_eInstallState, ProdStateInstallOk);
-    verifyInstalled(fx.target(), "1802");
-    QCOMPARE(fixture::tree(fx.target()), QStringList({"CIFP/", "CIFP/EDDF.dat", "CIFP/KJFK.dat",
-                                                      "cycle_info.txt", "earth_fix.dat", "earth_nav.dat"}));
-    QCOMPARE(fixture::tree(outside), QStringList({"secret.txt"}));
-    QCOMPARE(readFile(outside + "/secret.txt"), QByteArray("outside"));
-}
-
-void TestDSInstall::nameNotValidUtf8()
-{
-    DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
-    CProduct* product = fx.addProduct("A");
-    fx.rebuildGroups();
-    const QString target = fx.target();
-    fx.layOldTarget(target);
-    const QString source = fx.layDataset("XP11", "1802");
-    QVERIFY(fixture::writeRawFile(QFile::encodeName(source + "/CIFP/") + fixture::kNotUtf8Name, "raw"));
-    QVERIFY(fx.packDataset(source, "XP11", "1802"));
-
-    QVERIFY(fx.runInstall());
-    // Never a success with a file missing: the product fails, and its line names the entry.
-    const QString expected =
-        errorLine("Install failed A - the name is not valid UTF-8 (" + target + "/CIFP/bad\\x");
-    QVERIFY2(fx.result().startsWith(expected.left(expected.size() - 2)), qPrintable(fx.result()));
-    QCOMPARE(product->m_eInstallState, ProdStateInstallError);
-    QCOMPARE(product->GetCycleVersion(), QString("1801"));
-    // The temporary folder goes, whatever bytes its names hold.
-    QVERIFY(!CFileMove::Exists(fx.tempDir()));
-}
-
 void TestDSInstall::twoProductsOfOneGroup()
 {
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* a = fx.addProduct("A");
     CProduct* b = fx.addProduct("B");
     fx.rebuildGroups();
@@ -547,7 +524,7 @@ void TestDSInstall::twoProductsOfOneGroup()
 void TestDSInstall::singleProduct()
 {
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* a = fx.addProduct("A", "XP11", "Custom Data");
     CProduct* b = fx.addProduct("B", "XP11B", "Other Data");
     fx.rebuildGroups();

@@ -155,7 +155,7 @@ void TestInterruptedInstall::initTestCase()
     if (!childFolder().isEmpty())
         return;
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     fx.addProduct("A");
     fx.rebuildGroups();
     layOriginals(fx);
@@ -219,7 +219,7 @@ void TestInterruptedInstall::interruptedInstallLosesNothing()
                                    {"cycle file", m_nMoves}};
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     CProduct* product = fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();
@@ -274,7 +274,7 @@ void TestInterruptedInstall::resetRightAfterAnInterruption()
     QFETCH(int, moves);
 
     DSFlowFixture fx;
-    QVERIFY2(fx.isValid(), "no temporary folder or no unzip");
+    QVERIFY2(fx.isValid(), "no temporary folder or no zip");
     fx.addProduct("A");
     fx.rebuildGroups();
     const QString target = fx.target();

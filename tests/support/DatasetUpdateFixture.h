@@ -77,9 +77,8 @@ public:
             *pWhy = "temporary folders: " + m_Program.errorString() + m_ServerRoot.errorString();
             return false;
         }
-        if (QStandardPaths::findExecutable("zip").isEmpty() ||
-            QStandardPaths::findExecutable("unzip").isEmpty()) {
-            *pWhy = "zip and unzip must be installed";
+        if (QStandardPaths::findExecutable("zip").isEmpty()) {
+            *pWhy = "zip must be installed";
             return false;
         }
         m_Server.setRoot(m_ServerRoot.path());
@@ -168,6 +167,10 @@ public:
                 !WriteFile(source + "/CIFP/KJFK.dat", "kjfk " + tag) ||
                 !WriteFile(source + "/CIFP/EDDF.dat", "eddf " + tag))
                 return false;
+            for (int i = 0; &product == &m_Products.first() && i < m_nExtraFiles; ++i) {
+                if (!WriteFile(source + QString("/%1/%2.dat").arg(ExtraFolder()).arg(i), tag))
+                    return false;
+            }
             QDir().mkpath(folder);
             const QString archive = folder + "/" + product.strDataset + ".zip";
             QFile::remove(archive);
@@ -250,25 +253,12 @@ public:
         return count;
     }
 
-    // Puts an executable `unzip` with `body` (a shell script) first on PATH until the fixture ends.
-    void SubstituteUnzip(const QString& body)
-    {
-        const QString folder = m_Program.filePath("substitute");
-        QDir().mkpath(folder);
-        const QString script = folder + "/unzip";
-        WriteFile(script, body.toLocal8Bit());
-        QFile::setPermissions(script,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (m_strOldPath.isNull())
-            m_strOldPath = QString::fromLocal8Bit(qgetenv("PATH"));
-        qputenv("PATH", (folder + ":" + m_strOldPath).toLocal8Bit());
-    }
+    // The first product's data set gets `count` more small files in ExtraFolder() when the next
+    // version is published: an archive that takes its time to unpack.
+    void SetExtraFiles(int count) { m_nExtraFiles = count; }
+    static QString ExtraFolder() { return QStringLiteral("many"); }
 
-    ~DatasetUpdateFixture()
-    {
-        if (!m_strOldPath.isNull())
-            qputenv("PATH", m_strOldPath.toLocal8Bit());
-    }
+    ~DatasetUpdateFixture() = default;
 
     DatasetUpdateFixture(const DatasetUpdateFixture&) = delete;
     DatasetUpdateFixture& operator=(const DatasetUpdateFixture&) = delete;
@@ -291,7 +281,7 @@ private:
     QTemporaryDir m_ServerRoot;
     VendorServer m_Server;
     QList<ProductSpec> m_Products;
-    QString m_strOldPath;
+    int m_nExtraFiles = 0;
 };
 
 } // namespace dsupdate

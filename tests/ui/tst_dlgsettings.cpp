@@ -1,6 +1,6 @@
 // The settings dialog and its local backup page: the flags stored only by Ok, the language switched at
 // once, the two manual searches, the restore of the defaults with its restart, and the backup page
-// driven through its buttons with the real zip and unzip.
+// driven through its buttons with the real zip.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -429,7 +429,7 @@ void TestDlgSettings::backupCancelledFileDialogChangesNothing()
     QVERIFY(page->m_pMessageLabel->text().isEmpty());
     QVERIFY(page->m_pCreateButton->isEnabled());
     QVERIFY(!model->m_DSVersion.m_StorePackThread.isRunning());
-    QVERIFY(model->m_DSVersion.m_pUnzipBackProcess == nullptr);
+    QVERIFY(!model->m_DSVersion.m_bLoadingBackup);
 }
 
 void TestDlgSettings::backupLoadOfMissingFileFailsAtOnce()

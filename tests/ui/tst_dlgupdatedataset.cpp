@@ -18,6 +18,7 @@
 #include "net/DownloadManager.h"
 #include "tests/support/DatasetUpdateFixture.h"
 #include "tests/support/EventSupport.h"
+#include "tests/support/UnpackHold.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/CDialogRunner.h"
 #include "ui/CTransferText.h"
@@ -654,21 +655,19 @@ private slots:
         QString why;
         QVERIFY2(StartSearchAndOpen(&why), qPrintable(why));
         QVERIFY(Download());
-        m_pFixture->SubstituteUnzip("#!/bin/sh\nexec sleep 30\n");
+        // The unpack is held inside its first entry until the dialog stops it.
+        UnpackHold hold(Engine().m_UnpackThread);
         QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
         QCOMPARE(m_pDialog->m_nState, dlgUpdateDatasetVersion::StateInstalling);
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return Engine().m_pUnzipProcess && Engine().m_pUnzipProcess->state() == QProcess::Running;
-            },
-            kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return hold.IsHolding(); }, kWaitMs));
         QCOMPARE(Text(), "Install " + m_pFixture->ProductName(0));
         QTest::mouseClick(CancelButton(), Qt::LeftButton);
         QVERIFY(!m_pDialog->isVisible());
-        QVERIFY(Engine().m_pUnzipProcess == nullptr);
-        // The stopped unzip's end and its deletion are delivered; nothing starts again.
+        QVERIFY(!Engine().m_bUnpacking);
+        QVERIFY(Engine().m_UnpackThread.isFinished());
+        // The stopped unpack's end is delivered; nothing starts again.
         testsupport::DeliverPostedEvents();
-        QVERIFY(Engine().m_pUnzipProcess == nullptr);
+        QVERIFY(!Engine().m_bUnpacking);
         QVERIFY(!QDir(m_pFixture->TempFolder()).exists());
         for (int i = 0; i < m_pFixture->ProductCount(); ++i) {
             QVERIFY(m_pFixture->HoldsCycle(i, kOldCycle));
