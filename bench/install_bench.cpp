@@ -37,6 +37,7 @@
 #include <functional>
 #include <vector>
 
+#include "archive/CUnpackThread.h"
 #include "bench/BenchSupport.h"
 #include "core/Application.h"
 #include "core/CMessageBox.h"
@@ -109,15 +110,6 @@ qint64 median(std::vector<qint64> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// The pool size the install uses with the environment as it is: TREVOLAN_UNPACK_THREADS when it holds a
-// positive integer, otherwise the machine's thread count.
-int poolThreads()
-{
-    bool ok = false;
-    const int limit = qEnvironmentVariableIntValue(kThreadsVariable, &ok);
-    return ok && limit > 0 ? limit : std::max(1, QThread::idealThreadCount());
 }
 
 // How a process of one measured run ended.
@@ -294,7 +286,7 @@ int childInstall(const QString& appPath, const QString& archive, const QString& 
                        {"ms=" + QString::number(ms), "until_copy_ms=" + QString::number(untilCopy),
                         "growth_kib=" + QString::number(rss.nPeakKiB - rss.nIdleKiB),
                         "peak_reset=" + QString::number(rss.bPeakReset ? 1 : 0),
-                        "threads=" + QString::number(poolThreads())})
+                        "threads=" + QString::number(CUnpackThread::ThreadCount())})
                ? 0
                : 1;
 }
