@@ -18,8 +18,6 @@
 #include "model/CDirListing.h"
 
 namespace {
-// How finely the library reports the commit's progress (a fraction of the whole).
-const double kProgressPrecision = 0.001;
 // The MS-DOS attribute of a folder, which readers that do not know Unix modes look at.
 const zip_uint32_t kDosFolderAttribute = 0x10;
 // How many names the temporary file may try before the folder counts as unwritable.
@@ -107,8 +105,7 @@ bool CZipWriter::Open()
         RemoveTemporary();
         return Fail("cannot write " + m_strArchive + ": " + text);
     }
-    zip_register_progress_callback_with_state(m_pZip, kProgressPrecision, &CZipWriter::ProgressCallback,
-                                              nullptr, this);
+    // The library asks between the chunks it writes whether to go on.
     zip_register_cancel_callback_with_state(m_pZip, &CZipWriter::CancelCallback, nullptr, this);
     return true;
 }
@@ -305,14 +302,6 @@ void CZipWriter::RemoveTemporary()
         return;
     QFile::remove(m_strTemporary);
     m_strTemporary.clear();
-}
-
-void CZipWriter::ProgressCallback(zip* archive, double done, void* writer)
-{
-    Q_UNUSED(archive)
-    auto* self = static_cast<CZipWriter*>(writer);
-    if (self->m_progress)
-        self->m_progress(done);
 }
 
 int CZipWriter::CancelCallback(zip* archive, void* writer)

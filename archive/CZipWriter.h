@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <functional>
 
 struct zip;
 
@@ -23,9 +22,6 @@ struct zip;
 class CZipWriter
 {
 public:
-    // Progress of the commit, from 0.0 to 1.0.
-    using ProgressHandler = std::function<void(double)>;
-
     explicit CZipWriter(const QString& archive);
     // Discards an archive that was not committed.
     ~CZipWriter();
@@ -45,8 +41,6 @@ public:
     // Drops everything added; nothing is left behind.
     void Discard();
 
-    // Called from the committing thread while the archive is written.
-    void SetProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }
     // A flag that, once set (from any thread), stops the writer between entries and inside large ones.
     void SetStopFlag(const std::atomic<bool>* stop) { m_pStop = stop; }
 
@@ -71,13 +65,11 @@ private:
     bool FailWithArchiveError(const QByteArray& name);
     void RemoveTemporary();
 
-    static void ProgressCallback(struct zip* archive, double done, void* writer);
     static int CancelCallback(struct zip* archive, void* writer);
 
     QString m_strArchive;
     QString m_strTemporary;
     struct zip* m_pZip = nullptr;
-    ProgressHandler m_progress;
     const std::atomic<bool>* m_pStop = nullptr;
     QString m_strError;
     bool m_bStopped = false;
