@@ -32,12 +32,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "archive/CUnpackThread.h"
+#include "archive/CZipReader.h"
 #include "bench/BenchSupport.h"
 #include "core/Application.h"
 #include "core/CMessageBox.h"
@@ -335,6 +338,27 @@ QMap<QString, qint64> readResult(const QString& path)
     return values;
 }
 
+// Milliseconds to open `archive` with `handles` readers at once, each on a thread of its own, as the
+// pool's threads do; -1 when one could not be opened.
+qint64 timeOpening(const QString& archive, int handles)
+{
+    std::atomic<bool> failed{false};
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < handles; ++i) {
+        threads.emplace_back([&]() {
+            CZipReader reader;
+            CFileProblem problem;
+            if (!reader.Open(archive, kPassword.toLatin1(), &problem))
+                failed = true;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return failed ? -1 : timer.elapsed();
+}
+
 // One kind of archive with its baseline tool.
 struct ArchiveKind
 {
@@ -505,5 +529,10 @@ int main(int argc, char** argv)
     report("reset of that install", reset, "(goal well under the install)");
     report("remove backup of that install", removeBackup, "(goal well under the install)");
     fprintf(stdout, "goal: peak resident growth of an install under 65536 KiB\n");
+    // What every pool thread pays before it unpacks: its own handle reads the whole entry list.
+    const int pool = std::max(1, QThread::idealThreadCount());
+    fprintf(stdout, "opening the archive: one handle %lld ms, %d at once (one per pool thread) %lld ms\n",
+            static_cast<long long>(timeOpening(traditional, 1)), pool,
+            static_cast<long long>(timeOpening(traditional, pool)));
     return 0;
 }
