@@ -11,7 +11,8 @@
 
 const char* const CArchiveGate::st_szNameNotUtf8 =
     QT_TRANSLATE_NOOP("TrevolanMainWindow", "the name is not valid UTF-8");
-const char* const CArchiveGate::st_szAbsolute = QT_TRANSLATE_NOOP("TrevolanMainWindow", "the name is an absolute path");
+const char* const CArchiveGate::st_szAbsolute =
+    QT_TRANSLATE_NOOP("TrevolanMainWindow", "the name is an absolute path");
 const char* const CArchiveGate::st_szClimbs =
     QT_TRANSLATE_NOOP("TrevolanMainWindow", "the name climbs out of the folder");
 const char* const CArchiveGate::st_szControl =
@@ -21,7 +22,8 @@ const char* const CArchiveGate::st_szDuplicate =
     QT_TRANSLATE_NOOP("TrevolanMainWindow", "the archive holds this name twice");
 const char* const CArchiveGate::st_szFileAndFolder =
     QT_TRANSLATE_NOOP("TrevolanMainWindow", "the archive holds a file and a folder of this name");
-const char* const CArchiveGate::st_szLink = QT_TRANSLATE_NOOP("TrevolanMainWindow", "the entry is a symbolic link");
+const char* const CArchiveGate::st_szLink =
+    QT_TRANSLATE_NOOP("TrevolanMainWindow", "the entry is a symbolic link");
 const char* const CArchiveGate::st_szLinkOutside =
     QT_TRANSLATE_NOOP("TrevolanMainWindow", "the link points outside the folder");
 
@@ -109,8 +111,8 @@ QStringList CArchiveGate::Segments(const QByteArray& rawName)
     return segments;
 }
 
-bool CArchiveGate::CheckEntries(QVector<CZipEntry>* pEntries, const QString& archiveName, CFileProblem* pProblem,
-                                QStringList* pLeftOut) const
+bool CArchiveGate::CheckEntries(QVector<CZipEntry>* pEntries, const QString& archiveName,
+                                CFileProblem* pProblem, QStringList* pLeftOut) const
 {
     // Every path named, and every folder a path lies in; a name in both is a file and a folder.
     QHash<QString, const CZipEntry*> named;
@@ -180,7 +182,8 @@ bool CArchiveGate::CheckLink(const CZipEntry& entry, const QString& where, CFile
     return true;
 }
 
-bool CArchiveGate::CheckSpace(const QVector<CZipEntry>& entries, const QStringList& folders, CFileProblem* pProblem)
+bool CArchiveGate::CheckSpace(const QVector<CZipEntry>& entries, const QStringList& folders,
+                              CFileProblem* pProblem)
 {
     qint64 total = 0;
     for (const CZipEntry& entry : entries) {

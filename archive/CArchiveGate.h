@@ -19,9 +19,9 @@ class CArchiveGate
 public:
     enum ELinks
     {
-        RefuseLinks,     // a link refuses the archive (data sets)
-        LeaveLinksOut,   // links are not made; everything else is unpacked
-        KeepLinksInside  // links are made when their target is relative and stays inside the folder
+        RefuseLinks,    // a link refuses the archive (data sets)
+        LeaveLinksOut,  // links are not made; everything else is unpacked
+        KeepLinksInside // links are made when their target is relative and stays inside the folder
     };
 
     explicit CArchiveGate(ELinks eLinks) : m_eLinks(eLinks) {}
@@ -33,7 +33,8 @@ public:
                       QStringList* pLeftOut) const;
     // True when the declared size of the files of `entries` is free on the disks of `folders`
     // (CDiskSpace::MissingSpace); otherwise false with what is missing in *pProblem.
-    static bool CheckSpace(const QVector<CZipEntry>& entries, const QStringList& folders, CFileProblem* pProblem);
+    static bool CheckSpace(const QVector<CZipEntry>& entries, const QStringList& folders,
+                           CFileProblem* pProblem);
 
     // Why one raw name cannot become a path; empty when it can. Untranslated.
     static QString NameProblem(const QByteArray& rawName, bool bUtf8Flag);

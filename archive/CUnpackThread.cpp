@@ -9,8 +9,10 @@
 #include <vector>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include "archive/CZipDirectory.h"
 #include "model/CDirListing.h"
 #include "platform/CBundleTree.h"
 
@@ -18,11 +20,11 @@ namespace {
 const char* const kThreadsVariable = "TREVOLAN_UNPACK_THREADS";
 // A link's target is a short path; anything longer is no link this program makes.
 const int kMaxLinkTargetBytes = 4096;
+const char* const kPermissionsNotSet =
+    QT_TRANSLATE_NOOP("TrevolanMainWindow", "the file's permissions cannot be set");
 } // namespace
 
-CUnpackThread::CUnpackThread(QObject* parent) : QThread(parent)
-{
-}
+CUnpackThread::CUnpackThread(QObject* parent) : QThread(parent) {}
 
 CUnpackThread::~CUnpackThread()
 {
@@ -60,6 +62,8 @@ void CUnpackThread::Init(const QString& archive, const QString& target, const QB
     m_nDoneFiles = 0;
     m_nDoneBytes = 0;
     m_bFailed = false;
+    m_bEntryAlone = false;
+    m_nDirectoryOffset = 0;
 }
 
 void CUnpackThread::run()
@@ -99,6 +103,14 @@ bool CUnpackThread::ReadAndCheck(CZipReader& reader, QVector<CZipEntry>* pEntrie
         return false;
     }
     *pEntries = reader.Entries();
+    // With the directory's records at hand, each thread opens one entry at a time.
+    CZipDirectory directory;
+    m_bEntryAlone = directory.Read(m_strArchive) && directory.Records().size() == pEntries->size();
+    if (m_bEntryAlone) {
+        m_nDirectoryOffset = directory.Offset();
+        for (int i = 0; i < pEntries->size(); ++i)
+            (*pEntries)[i].directoryRecord = directory.Records().at(i);
+    }
     if (m_Options.eLinks == CArchiveGate::KeepLinksInside) {
         for (CZipEntry& entry : *pEntries) {
             if (entry.eType == CZipEntry::TypeLink &&
@@ -124,7 +136,8 @@ bool CUnpackThread::MakeFolders(const QVector<CZipEntry>& entries)
 {
     QStringList folders;
     for (const CZipEntry& entry : entries) {
-        const QString path = entry.eType == CZipEntry::TypeFolder ? entry.strPath : QFileInfo(entry.strPath).path();
+        const QString path =
+            entry.eType == CZipEntry::TypeFolder ? entry.strPath : QFileInfo(entry.strPath).path();
         if (path != QLatin1String("."))
             folders << path;
     }
@@ -142,7 +155,8 @@ bool CUnpackThread::MakeFolders(const QVector<CZipEntry>& entries)
             continue;
         if (!QDir().mkpath(path)) {
             const int error = errno;
-            RecordFailure(OutcomeFailed, CZipReader::FailureWrite, CFileProblem(CDirListing::SystemError(error), path));
+            RecordFailure(OutcomeFailed, CZipReader::FailureWrite,
+                          CFileProblem(CDirListing::SystemError(error), path));
             return false;
         }
     }
@@ -163,12 +177,20 @@ void CUnpackThread::UnpackFiles(int nThreads)
 
 void CUnpackThread::WorkerLoop()
 {
-    CZipReader reader;
     CFileProblem problem;
-    if (!reader.Open(m_strArchive, m_baPassword, &problem)) {
-        RecordFailure(OutcomeFailed, reader.Failure(), problem);
+    // Either the whole archive once for this thread, or the file to open each entry alone in.
+    CZipReader whole;
+    int fd = -1;
+    if (m_bEntryAlone)
+        fd = ::open(QFile::encodeName(m_strArchive).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_bEntryAlone ? fd < 0 : !whole.Open(m_strArchive, m_baPassword, &problem)) {
+        if (m_bEntryAlone)
+            problem = CFileProblem(QString::fromLatin1(CZipReader::FailureText(CZipReader::FailureMissing)),
+                                   QFileInfo(m_strArchive).fileName());
+        RecordFailure(OutcomeFailed, m_bEntryAlone ? CZipReader::FailureMissing : whole.Failure(), problem);
         return;
     }
+    const QString archiveName = QFileInfo(m_strArchive).fileName();
     const auto onChunk = [this](qint64 bytes) {
         m_nDoneBytes += bytes;
         emit SignalBytesUnpacked(bytes);
@@ -176,22 +198,33 @@ void CUnpackThread::WorkerLoop()
     while (!m_bStop) {
         const int index = m_nNext++;
         if (index >= m_Files.size())
-            return;
-        const CZipEntry& entry = m_Files.at(index);
+            break;
+        CZipEntry entry = m_Files.at(index);
         const QString path = PathOf(entry);
+        CZipReader alone;
+        CZipReader& reader = m_bEntryAlone ? alone : whole;
+        if (m_bEntryAlone) {
+            entry.nIndex = 0;
+            if (!alone.OpenEntry(archiveName, fd, m_nDirectoryOffset, entry, m_baPassword, &problem)) {
+                RecordFailure(OutcomeFailed, alone.Failure(), problem);
+                break;
+            }
+        }
         if (!reader.ExtractFile(entry, path, m_bStop, onChunk, &problem)) {
             if (reader.Failure() != CZipReader::FailureStopped)
                 RecordFailure(OutcomeFailed, reader.Failure(), problem);
-            return;
+            break;
         }
         if (m_Options.bKeepModes && entry.nUnixMode != 0 &&
             !QFile::setPermissions(path, CBundleTree::PermissionsFromMode(entry.nUnixMode))) {
             RecordFailure(OutcomeFailed, CZipReader::FailureWrite,
-                          CFileProblem(QStringLiteral("the file's permissions cannot be set"), path));
-            return;
+                          CFileProblem(QString::fromLatin1(kPermissionsNotSet), path));
+            break;
         }
         ++m_nDoneFiles;
     }
+    if (fd >= 0)
+        ::close(fd);
 }
 
 bool CUnpackThread::MakeLinks(const QVector<CZipEntry>& entries)
@@ -210,7 +243,8 @@ bool CUnpackThread::MakeLinks(const QVector<CZipEntry>& entries)
     return true;
 }
 
-void CUnpackThread::RecordFailure(EOutcome eOutcome, CZipReader::EFailure eFailure, const CFileProblem& problem)
+void CUnpackThread::RecordFailure(EOutcome eOutcome, CZipReader::EFailure eFailure,
+                                  const CFileProblem& problem)
 {
     std::lock_guard<std::mutex> lock(m_FailureMutex);
     // The others stop at their next chunk.

@@ -51,7 +51,8 @@ public:
 
     // Prepares a run on the calling thread, before start(): `archive` into the existing folder
     // `target`, opened with `password` (may be empty). Clears the results.
-    void Init(const QString& archive, const QString& target, const QByteArray& password, const Options& options);
+    void Init(const QString& archive, const QString& target, const QByteArray& password,
+              const Options& options);
     // The number of the run prepared by the last Init; SignalFinished carries it.
     int Run() const { return m_nRun; }
     // True once a stop was asked (or a failure stopped the pool).
@@ -111,6 +112,9 @@ private:
     std::atomic<int> m_nNext{0};
     std::atomic<int> m_nDoneFiles{0};
     std::atomic<qint64> m_nDoneBytes{0};
+    // Each entry is opened alone from the directory records (set before the pool starts).
+    bool m_bEntryAlone = false;
+    quint64 m_nDirectoryOffset = 0;
     std::mutex m_FailureMutex;
     bool m_bFailed = false;
 };

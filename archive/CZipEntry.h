@@ -37,6 +37,9 @@ struct CZipEntry
     // The path below the unpack folder ("CIFP/KJFK.dat", no trailing "/"), set by the gate once the
     // name has passed.
     QString strPath;
+    // The raw central directory record, when the archive's directory could be read directly
+    // (CZipDirectory); an unpack thread then opens the entry alone.
+    QByteArray directoryRecord;
     // For a link: the target text it holds, read by the unpacker when links may be kept.
     QByteArray linkTarget;
 };

@@ -100,8 +100,9 @@ bool CZipEntryStream::AuthenticationCodeMatches() const
     bool ok = zip_fread(raw, head.data(), zip_uint64_t(head.size())) == head.size();
     QByteArray hmacKey;
     if (ok) {
-        const QByteArray keys = QPasswordDigestor::deriveKeyPbkdf2(
-            QCryptographicHash::Sha1, m_baPassword, head.left(saltBytes), kKeyRounds, 2 * keyBytes + kPasswordCheckBytes);
+        const QByteArray keys =
+            QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha1, m_baPassword, head.left(saltBytes),
+                                               kKeyRounds, 2 * keyBytes + kPasswordCheckBytes);
         hmacKey = keys.mid(keyBytes, keyBytes);
         ok = keys.right(kPasswordCheckBytes) == head.right(kPasswordCheckBytes);
     }
@@ -115,7 +116,8 @@ bool CZipEntryStream::AuthenticationCodeMatches() const
         if (read < 0) {
             // libzip compares even the encrypted bytes of a stored entry with the missing checksum;
             // what counts is that all of them were read.
-            ok = zip_error_code_zip(zip_file_get_error(raw)) == ZIP_ER_CRC && total == m_Entry.nCompressedSize;
+            ok =
+                zip_error_code_zip(zip_file_get_error(raw)) == ZIP_ER_CRC && total == m_Entry.nCompressedSize;
             break;
         }
         if (read == 0)
@@ -128,7 +130,8 @@ bool CZipEntryStream::AuthenticationCodeMatches() const
         }
     }
     zip_fclose(raw);
-    return ok && tail.size() == kAuthenticationCodeBytes && code.result().left(kAuthenticationCodeBytes) == tail;
+    return ok && tail.size() == kAuthenticationCodeBytes &&
+           code.result().left(kAuthenticationCodeBytes) == tail;
 }
 
 qint64 CZipEntryStream::ReadInflated(char* data, qint64 size)
@@ -139,7 +142,8 @@ qint64 CZipEntryStream::ReadInflated(char* data, qint64 size)
     stream.avail_out = uInt(size);
     while (stream.avail_out > 0 && !inflater.bStreamEnded) {
         if (stream.avail_in == 0 && !inflater.bInputEnded) {
-            const zip_int64_t read = zip_fread(m_pFile, inflater.input.data(), zip_uint64_t(inflater.input.size()));
+            const zip_int64_t read =
+                zip_fread(m_pFile, inflater.input.data(), zip_uint64_t(inflater.input.size()));
             if (read < 0) {
                 // Among others, an authentication code that does not match.
                 m_nZipError = zip_error_code_zip(zip_file_get_error(m_pFile));
@@ -152,8 +156,7 @@ qint64 CZipEntryStream::ReadInflated(char* data, qint64 size)
         const int result = inflate(&stream, Z_NO_FLUSH);
         if (result == Z_STREAM_END) {
             inflater.bStreamEnded = true;
-        } else if (result != Z_OK || (inflater.bInputEnded && stream.avail_in == 0 &&
-                                      stream.avail_out > 0)) {
+        } else if (result != Z_OK || (inflater.bInputEnded && stream.avail_in == 0 && stream.avail_out > 0)) {
             // Broken data, or the data ended before the stream did.
             m_nZipError = ZIP_ER_COMPRESSED_DATA;
             return -1;

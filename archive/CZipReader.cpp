@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "archive/CZipEntryStream.h"
+#include "archive/CZipFileSource.h"
 #include "model/CDirListing.h"
 
 namespace {
@@ -79,11 +80,27 @@ bool CZipReader::Open(const QString& archive, const QByteArray& password, CFileP
     if (!QFileInfo(archive).isFile())
         return Fail(FailureMissing, m_strName, pProblem);
     int error = 0;
-    m_pZip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    m_pZip = CZipFileSource::Open(archive, &error);
     if (!m_pZip) {
         const bool unreadable = error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_NOENT;
         return Fail(unreadable ? FailureMissing : FailureNotAnArchive, m_strName, pProblem);
     }
+    m_baPassword = password;
+    zip_set_default_password(m_pZip, password.isEmpty() ? nullptr : m_baPassword.constData());
+    return true;
+}
+
+bool CZipReader::OpenEntry(const QString& archiveName, int fd, quint64 nDirectoryOffset,
+                           const CZipEntry& entry, const QByteArray& password, CFileProblem* pProblem)
+{
+    m_strName = archiveName;
+    m_eFailure = FailureNone;
+    int error = 0;
+    m_pZip = CZipFileSource::OpenWithTail(
+        fd, nDirectoryOffset, CZipFileSource::SingleEntryTail(entry.directoryRecord, nDirectoryOffset),
+        &error);
+    if (!m_pZip)
+        return Fail(FailureDamaged, EntryWhere(entry), pProblem);
     m_baPassword = password;
     zip_set_default_password(m_pZip, password.isEmpty() ? nullptr : m_baPassword.constData());
     return true;
@@ -145,8 +162,8 @@ bool CZipReader::ExtractFile(const CZipEntry& entry, const QString& path, const 
         return Fail(FailureOfZipError(stream.ZipError()), EntryWhere(entry), pProblem);
 
     // A new file only: whatever stands at the path, a link above all, is never written through.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0666);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return FailWrite(errno, path, pProblem);
     QByteArray buffer(kChunkBytes, Qt::Uninitialized);

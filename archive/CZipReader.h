@@ -41,6 +41,10 @@ public:
     // Opens `archive` read-only; `password` (may be empty) opens its encrypted entries. False, with
     // the reason in *pProblem and Failure(), when it is no readable zip archive.
     bool Open(const QString& archive, const QByteArray& password, CFileProblem* pProblem);
+    // Opens the archive of `entry` alone (its directoryRecord, the directory at `nDirectoryOffset`)
+    // over the open file `fd` of the archive named `archiveName`; its one entry has index 0.
+    bool OpenEntry(const QString& archiveName, int fd, quint64 nDirectoryOffset, const CZipEntry& entry,
+                   const QByteArray& password, CFileProblem* pProblem);
     bool IsOpen() const { return m_pZip != nullptr; }
     EFailure Failure() const { return m_eFailure; }
 

@@ -1,16 +1,14 @@
 #include "cli/CInstallPreview.h"
 
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
+#include <QVector>
 
+#include "archive/CArchiveGate.h"
+#include "archive/CZipReader.h"
 #include "model/CInstallPath.h"
 #include "model/CProduct.h"
 
 namespace {
-const QString kUnzipProgram = QStringLiteral("unzip");
-const int kListingTimeoutMs = 120000;
-
 // A name the worker leaves out: hidden, or climbing out of the folder (".." starts with "." too).
 bool IsLeftOut(const QStringList& segments)
 {
@@ -33,45 +31,28 @@ QString SubPathPrefix(const QString& subPath)
 }
 } // namespace
 
-bool CInstallPreview::ParseListingLine(const QString& line, Entry* pEntry)
-{
-    static const QRegularExpression kLine(QStringLiteral(
-        "^(\\S)\\S*\\s+\\S+\\s+\\S+\\s+(\\d+)\\s+\\S+\\s+\\d+\\s+\\S+\\s+\\d{8}\\.\\d{6} (.+)$"));
-    const QRegularExpressionMatch match = kLine.match(line);
-    if (!match.hasMatch())
-        return false;
-    const QChar kind = match.captured(1).at(0);
-    QString path = match.captured(3);
-    const bool bFolder = kind == 'd' || path.endsWith('/');
-    while (path.startsWith('/'))
-        path.remove(0, 1);
-    const QStringList segments = path.split('/', Qt::SkipEmptyParts);
-    pEntry->strPath = segments.join('/');
-    pEntry->nSize = match.captured(2).toLongLong();
-    pEntry->bInstalled = !bFolder && kind != 'l' && !segments.isEmpty() && !IsLeftOut(segments);
-    return true;
-}
-
 bool CInstallPreview::ReadEntries(const QString& archive, QList<Entry>* pEntries, QString* pError)
 {
     pEntries->clear();
-    QProcess unzip;
-    unzip.setStandardInputFile(QProcess::nullDevice());
-    // Long listing with sortable times, so that every line has the same columns.
-    unzip.start(kUnzipProgram, {"-Z", "-l", "-T", archive});
-    if (!unzip.waitForFinished(kListingTimeoutMs) || unzip.exitStatus() != QProcess::NormalExit ||
-        unzip.exitCode() != 0) {
-        *pError = unzip.error() == QProcess::FailedToStart
-                      ? unzip.errorString()
-                      : QString::fromLocal8Bit(unzip.readAllStandardOutput() + unzip.readAllStandardError())
-                            .simplified();
+    CZipReader reader;
+    CFileProblem problem;
+    QVector<CZipEntry> entries;
+    if (reader.Open(archive, QByteArray(), &problem)) {
+        entries = reader.Entries();
+        if (CArchiveGate(CArchiveGate::RefuseLinks)
+                .CheckEntries(&entries, QFileInfo(archive).fileName(), &problem, nullptr))
+            problem = CFileProblem();
+    }
+    if (!problem.m_strReason.isEmpty()) {
+        *pError = problem.Describe();
         return false;
     }
-    const QStringList lines = QString::fromUtf8(unzip.readAllStandardOutput()).split('\n');
-    for (const QString& line : lines) {
+    for (const CZipEntry& zipEntry : qAsConst(entries)) {
         Entry entry;
-        if (ParseListingLine(line, &entry))
-            pEntries->append(entry);
+        entry.strPath = zipEntry.strPath;
+        entry.nSize = qint64(zipEntry.nSize);
+        entry.bInstalled = zipEntry.eType == CZipEntry::TypeFile && !IsLeftOut(zipEntry.strPath.split('/'));
+        pEntries->append(entry);
     }
     return true;
 }

@@ -6,10 +6,10 @@
 class CProduct;
 
 // What installing one data set archive into a product would do, worked out without unpacking
-// anything and without changing a file: the archive's entry list comes from the real `unzip -Z`
-// (which needs no password), and each file is looked for where the copy worker would put it. The
-// worker's rules are followed: hidden names and links are not installed, a sub-path of an install
-// target takes only its part of the data set.
+// anything and without changing a file: the archive's entry list is read as the install reads it
+// (no password is needed for it) and passes the same gate, and each file is looked for where the
+// copy worker would put it. The worker's rules are followed: hidden names are not installed, a
+// sub-path of an install target takes only its part of the data set.
 class CInstallPreview
 {
 public:
@@ -30,12 +30,10 @@ public:
         qint64 nBytes = 0;
     };
 
-    // The entries of `archive`; false (with the reason in `pError`) when it cannot be listed.
+    // The entries of `archive`; false (with the reason in `pError`) when it cannot be listed or the
+    // install would refuse it.
     static bool ReadEntries(const QString& archive, QList<Entry>* pEntries, QString* pError);
     // The install targets of `product` (resolved) with what `entries` would do there; with bBackup
     // every replaced file would go into the backup.
     static QList<Target> Targets(const CProduct& product, const QList<Entry>& entries, bool bBackup);
-    // One line of zipinfo's long listing ("-rw-r--r--  3.0 unx  123 tx  45 defN 20180104.100000 name")
-    // as an entry; false for other lines.
-    static bool ParseListingLine(const QString& line, Entry* pEntry);
 };

@@ -6,11 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
+#include "archive/CUnpackThread.h"
 #include "core/CMyLog.h"
 #include "core/KvAtom.h"
-#include "archive/CUnpackThread.h"
 #include "engine/CDatasetStaging.h"
 #include "engine/CFlowLoop.h"
 #include "engine/CProductRun.h"

@@ -143,9 +143,11 @@ void CDSVersion::BackupUnpackFinishedSlot(int nRun)
     m_bLoadingBackup = false;
     const CUnpackThread& unpack = m_BackupUnpackThread;
     bool ok = unpack.m_eOutcome == CUnpackThread::OutcomeDone;
-    m_Log.WriteString(QString::asprintf("backup unpacked: outcome %d, %d files", int(unpack.m_eOutcome), unpack.m_nFiles));
+    m_Log.WriteString(
+        QString::asprintf("backup unpacked: outcome %d, %d files", int(unpack.m_eOutcome), unpack.m_nFiles));
     if (!ok)
-        m_Log.WriteString("!!ERROR load: " + unpack.m_Problem.m_strReason + " (" + unpack.m_Problem.m_strPath + ")");
+        m_Log.WriteString("!!ERROR load: " + unpack.m_Problem.m_strReason + " (" +
+                          unpack.m_Problem.m_strPath + ")");
     for (const QString& link : unpack.m_LeftOut)
         m_Log.WriteString("!!WARNING not loaded (no regular file): " + link);
 

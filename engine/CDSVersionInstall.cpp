@@ -187,7 +187,8 @@ void CDSVersion::UnpackFinishedSlot(int nRun)
     // A worker that reported its end may still be leaving run(); start() would then do nothing.
     m_FileCopyThread.wait();
     m_FileCopyThread.Init(product, m_strTempDir, backup);
-    m_nBytesToWrite = GetDirectoryByteSize(m_strTempDir);
+    // What the unpacking wrote is what the copy moves: no walk of the folder is needed.
+    m_nBytesToWrite = m_UnpackThread.m_nBytes;
     m_FileCopyThread.start(QThread::InheritPriority);
     emit SignalBeginCopyThead(quint64(m_nBytesToWrite));
 }
@@ -235,7 +236,8 @@ void CDSVersion::StopInstall()
         m_UnpackThread.Stop();
         m_UnpackThread.wait();
         if (CProduct* product = m_InstallRun.Current())
-            FailInstall(product, "!!Error UPDATE-RESULT == UNPACK FAILED " + product->m_strName + " (stopped)");
+            FailInstall(product,
+                        "!!Error UPDATE-RESULT == UNPACK FAILED " + product->m_strName + " (stopped)");
         removeDir(m_strTempDir);
     }
     m_InstallRun.StopAtEnd();

@@ -1,7 +1,6 @@
 #include "platform/CArchiveUtility.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 #ifdef Q_OS_MACOS
@@ -11,9 +10,6 @@ const char* const kArchiveUtilityPaths[] = {
 };
 const char* const kDittoPath = "/usr/bin/ditto";
 #endif
-const char* const kUnzipName = "unzip";
-// unzip's exit codes from 2 on are errors (1 only warns, for instance of a skipped "../").
-constexpr int kFirstUnzipErrorCode = 2;
 } // namespace
 
 QStringList CArchiveUtility::CandidatePaths()
@@ -22,10 +18,6 @@ QStringList CArchiveUtility::CandidatePaths()
 #ifdef Q_OS_MACOS
     for (const char* path : kArchiveUtilityPaths)
         paths << QString::fromLatin1(path);
-#else
-    const QString unzip = UnzipPath();
-    if (!unzip.isEmpty())
-        paths << unzip;
 #endif
     return paths;
 }
@@ -43,7 +35,16 @@ QString CArchiveUtility::FoundPath()
 
 bool CArchiveUtility::IsPresent()
 {
-    return !FoundPath().isEmpty();
+    return UnpacksInProcess() || !FoundPath().isEmpty();
+}
+
+bool CArchiveUtility::UnpacksInProcess()
+{
+#ifdef Q_OS_MACOS
+    return false;
+#else
+    return true;
+#endif
 }
 
 QString CArchiveUtility::MissingPath()
@@ -51,13 +52,8 @@ QString CArchiveUtility::MissingPath()
 #ifdef Q_OS_MACOS
     return QString::fromLatin1(kArchiveUtilityPaths[1]);
 #else
-    return QString::fromLatin1(kUnzipName);
+    return QString();
 #endif
-}
-
-QString CArchiveUtility::UnzipPath()
-{
-    return QStandardPaths::findExecutable(kUnzipName);
 }
 
 QString CArchiveUtility::UnpackProgram()
@@ -65,7 +61,7 @@ QString CArchiveUtility::UnpackProgram()
 #ifdef Q_OS_MACOS
     return QFileInfo(kDittoPath).isExecutable() ? QString::fromLatin1(kDittoPath) : QString();
 #else
-    return UnzipPath();
+    return QString();
 #endif
 }
 
@@ -74,24 +70,16 @@ QString CArchiveUtility::UnpackProgramName()
 #ifdef Q_OS_MACOS
     return QString::fromLatin1(kDittoPath);
 #else
-    return QString::fromLatin1(kUnzipName);
+    return QString();
 #endif
 }
 
 QStringList CArchiveUtility::UnpackArguments(const QString& archive, const QString& target)
 {
-#ifdef Q_OS_MACOS
     return {"-x", "-k", archive, target};
-#else
-    return {"-q", "-o", archive, "-d", target};
-#endif
 }
 
 bool CArchiveUtility::IsUnpackError(int exitCode)
 {
-#ifdef Q_OS_MACOS
     return exitCode != 0;
-#else
-    return exitCode >= kFirstUnzipErrorCode;
-#endif
 }

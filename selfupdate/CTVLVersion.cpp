@@ -47,14 +47,17 @@ CTVLVersion::CTVLVersion(QObject* parent) : QObject(parent), m_strVersionFile("m
 {
     m_Log.m_strFileName = "log_tvlupdate.txt";
     m_Log.WriteString("Init", true);
-    // The check ends on its own thread; its end is handled on the engine's.
+    // The check and the unpacking end on their own threads; their ends are handled on the engine's.
     connect(&m_SignatureCheck, &CSignatureCheckThread::SignalFinished, this,
             &CTVLVersion::SignatureCheckFinishedSlot, Qt::QueuedConnection);
+    connect(&m_UnpackThread, &CUnpackThread::SignalFinished, this, &CTVLVersion::UnpackFinishedSlot,
+            Qt::QueuedConnection);
 }
 
 CTVLVersion::~CTVLVersion()
 {
     DiscardProcess();
+    DiscardUnpack();
 }
 
 void CTVLVersion::Init(const QString& version)
@@ -272,7 +275,7 @@ bool CTVLVersion::InstallTrevolan()
     const QString unpacker = CArchiveUtility::UnpackProgram();
     if (!CArchiveUtility::IsPresent())
         missing << "Missing file " + CArchiveUtility::MissingPath();
-    else if (unpacker.isEmpty())
+    else if (!CArchiveUtility::UnpacksInProcess() && unpacker.isEmpty())
         missing << "Missing file " + CArchiveUtility::UnpackProgramName();
     m_bUnpackRefused = false;
 
@@ -290,6 +293,9 @@ bool CTVLVersion::InstallTrevolan()
     }
 
     DiscardProcess();
+    DiscardUnpack();
+    if (CArchiveUtility::UnpacksInProcess())
+        return StartUnpackInProcess(zip);
     m_pProcess = new QProcess(this);
     connect(m_pProcess, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &CTVLVersion::unzipProdRrocessFinishedSlot);
@@ -303,11 +309,68 @@ bool CTVLVersion::InstallTrevolan()
     return true;
 }
 
+bool CTVLVersion::StartUnpackInProcess(const QString& zip)
+{
+    // Unpacked into a folder of its own, so the archive can only ever add what is moved from there.
+    if (!QDir().mkpath(StagingDir())) {
+        m_Log.WriteString("!!ERROR Cannot create " + StagingDir());
+        CMessageBox::Critical(nullptr, "Error", "Missing file " + StagingDir());
+        return false;
+    }
+    // The bundles keep their modes and the links that stay inside them; the update has no password.
+    CUnpackThread::Options options;
+    options.eLinks = CArchiveGate::KeepLinksInside;
+    options.bKeepModes = true;
+    options.spaceFolders = QStringList{m_strDownloadDir};
+    m_UnpackThread.Init(zip, StagingDir(), QByteArray(), options);
+    m_bUnpacking = true;
+    m_UnpackThread.start();
+    return true;
+}
+
+void CTVLVersion::DiscardUnpack()
+{
+    m_bUnpacking = false;
+    m_UnpackThread.Stop();
+    m_UnpackThread.wait();
+}
+
+void CTVLVersion::UnpackFinishedSlot(int nRun)
+{
+    // A stopped unpacking reports nothing.
+    if (!m_bUnpacking || nRun != m_UnpackThread.Run())
+        return;
+    m_bUnpacking = false;
+    const CUnpackThread& unpack = m_UnpackThread;
+    if (unpack.m_eOutcome == CUnpackThread::OutcomeRefused &&
+        unpack.m_Problem.m_strReason == QLatin1String(CArchiveGate::st_szLinkOutside)) {
+        RefuseUnpackedUpdate(unpack.m_Problem.m_strPath);
+        return;
+    }
+    if (unpack.m_eOutcome != CUnpackThread::OutcomeDone) {
+        m_Log.WriteString("!!Error UPDATE-RESULT == UNPACK FAILED " + GetNewTVLVersionInstFilePath() + ": " +
+                          unpack.m_Problem.m_strReason + " (" + unpack.m_Problem.m_strPath + ")");
+        FinishUnzip();
+        return;
+    }
+    MoveUnpackedUpdate();
+}
+
+void CTVLVersion::RefuseUnpackedUpdate(const QString& problem)
+{
+    // A bundle with a link out of itself is not moved into place: nothing of it can be started.
+    m_bUnpackRefused = true;
+    m_Log.WriteString("!!Error UPDATE-RESULT == REFUSED " + problem);
+    CMessageBox::Critical(nullptr, "Error", translate(kRefusedText) + "\n" + problem);
+    FinishUnzip();
+}
+
 void CTVLVersion::StopInstall()
 {
-    if (m_pProcess && m_pProcess->state() != QProcess::NotRunning)
+    if ((m_pProcess && m_pProcess->state() != QProcess::NotRunning) || m_bUnpacking)
         m_Log.WriteString("!!WARNING Unzip stopped");
     DiscardProcess();
+    DiscardUnpack();
     if (m_SignatureCheck.isRunning()) {
         m_Log.WriteString("!!WARNING Signature check stopped");
         m_SignatureCheck.Stop();
@@ -347,14 +410,15 @@ void CTVLVersion::unzipProdRrocessFinishedSlot(int exitCode, QProcess::ExitStatu
         FinishUnzip();
         return;
     }
+    MoveUnpackedUpdate();
+}
+
+void CTVLVersion::MoveUnpackedUpdate()
+{
     const QString src = StagingDir() + "/" + m_strUnzipDirName;
     QString problem;
     if (!CheckUnpackedBundles(src, &problem)) {
-        // A bundle with a link out of itself is not moved into place: nothing of it can be started.
-        m_bUnpackRefused = true;
-        m_Log.WriteString("!!Error UPDATE-RESULT == REFUSED " + problem);
-        CMessageBox::Critical(nullptr, "Error", translate(kRefusedText) + "\n" + problem);
-        FinishUnzip();
+        RefuseUnpackedUpdate(problem);
         return;
     }
     if (!moveDirCentents(src, m_strDownloadDir))

@@ -6,14 +6,17 @@
 #include <QStringList>
 
 #include "core/CMyLog.h"
+#include "archive/CUnpackThread.h"
 #include "core/KvAtom.h"
 #include "net/DownloadManager.h"
 #include "platform/CSignatureCheckThread.h"
 
 // The program's own update: fetches the one-line version file from the program download server,
-// tells whether a newer program exists, downloads the program archive, unpacks it with `unzip` into
-// the download folder and hands over to the updater bundle that came in it, after which the program
-// quits. The data model owns exactly one; the program update dialog drives download and installation.
+// tells whether a newer program exists, downloads the program archive, unpacks it into the download
+// folder (inside the program, keeping modes and the links inside each bundle; on macOS with `ditto`,
+// which keeps what a signed bundle needs) and hands over to the updater bundle that came in it, after which
+// the program quits. The data model owns exactly one; the program update dialog drives download and
+// installation.
 //
 // The server address comes from the deployment values (UpdateServerBaseUrl); nothing from the server
 // is trusted: the version text must be plain letters and digits before it names a file, a bundle with
@@ -78,7 +81,11 @@ public:
     QString m_strNewVersion;
     QString m_strError;
     DownloadManager m_DownloadManager;
+    // The unpacking by the system's tool (macOS).
     QProcess* m_pProcess = nullptr;
+    // The unpacking inside the program (elsewhere); m_bUnpacking while its end is awaited.
+    CUnpackThread m_UnpackThread;
+    bool m_bUnpacking = false;
     QString m_strVersionFile;
     QString m_strZipFileName;
     QString m_strInstFileName;
@@ -128,6 +135,17 @@ private:
     void unzipProcessErrorSlot(QProcess::ProcessError error);
     // Cleans the unpacking folder up and announces the end of the unpacking.
     void FinishUnzip();
+    // Starts unpacking `zip` into the staging folder on the unpack thread; false (after an error
+    // box) when the folder cannot be made.
+    bool StartUnpackInProcess(const QString& zip);
+    // Stops a running unpack thread and waits for its end; it reports nothing then.
+    void DiscardUnpack();
+    // The unpack thread has ended.
+    void UnpackFinishedSlot(int nRun);
+    // The update is unpacked whole: its bundles are checked and moved into the download folder.
+    void MoveUnpackedUpdate();
+    // Refuses the unpacked update for a link out of its bundle (`problem` names it), after a box.
+    void RefuseUnpackedUpdate(const QString& problem);
     void DiscardProcess();
     // Moves the links of the folder `from` (below `root`) into `to`, as moveDirCentents does.
     bool MoveLinks(const QString& root, const QString& from, const QString& to);

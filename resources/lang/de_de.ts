@@ -870,6 +870,70 @@
         <translation>der Name ist kein gültiges UTF-8</translation>
     </message>
     <message>
+        <source>the archive cannot be opened</source>
+        <translation>das Archiv lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>the file is not a zip archive</source>
+        <translation>die Datei ist kein ZIP-Archiv</translation>
+    </message>
+    <message>
+        <source>the archive password is wrong</source>
+        <translation>das Archivpasswort ist falsch</translation>
+    </message>
+    <message>
+        <source>the archive is damaged</source>
+        <translation>das Archiv ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the entry holds more than its declared size</source>
+        <translation>der Eintrag enthält mehr als seine angegebene Größe</translation>
+    </message>
+    <message>
+        <source>the entry is packed in a way that cannot be read</source>
+        <translation>der Eintrag ist auf eine Art gepackt, die sich nicht lesen lässt</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>the name is an absolute path</source>
+        <translation>der Name ist ein absoluter Pfad</translation>
+    </message>
+    <message>
+        <source>the name climbs out of the folder</source>
+        <translation>der Name führt aus dem Ordner heraus</translation>
+    </message>
+    <message>
+        <source>the name holds a control character</source>
+        <translation>der Name enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>the name is empty</source>
+        <translation>der Name ist leer</translation>
+    </message>
+    <message>
+        <source>the archive holds this name twice</source>
+        <translation>das Archiv enthält diesen Namen zweimal</translation>
+    </message>
+    <message>
+        <source>the archive holds a file and a folder of this name</source>
+        <translation>das Archiv enthält eine Datei und einen Ordner dieses Namens</translation>
+    </message>
+    <message>
+        <source>the entry is a symbolic link</source>
+        <translation>der Eintrag ist ein symbolischer Link</translation>
+    </message>
+    <message>
+        <source>the link points outside the folder</source>
+        <translation>der Link zeigt aus dem Ordner heraus</translation>
+    </message>
+    <message>
+        <source>the file&apos;s permissions cannot be set</source>
+        <translation>die Zugriffsrechte der Datei lassen sich nicht setzen</translation>
+    </message>
+    <message>
         <source>the install was interrupted</source>
         <translation>die Installation wurde unterbrochen</translation>
     </message>

@@ -870,6 +870,70 @@
         <translation>the name is not valid UTF-8</translation>
     </message>
     <message>
+        <source>the archive cannot be opened</source>
+        <translation>the archive cannot be opened</translation>
+    </message>
+    <message>
+        <source>the file is not a zip archive</source>
+        <translation>the file is not a zip archive</translation>
+    </message>
+    <message>
+        <source>the archive password is wrong</source>
+        <translation>the archive password is wrong</translation>
+    </message>
+    <message>
+        <source>the archive is damaged</source>
+        <translation>the archive is damaged</translation>
+    </message>
+    <message>
+        <source>the entry holds more than its declared size</source>
+        <translation>the entry holds more than its declared size</translation>
+    </message>
+    <message>
+        <source>the entry is packed in a way that cannot be read</source>
+        <translation>the entry is packed in a way that cannot be read</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>the name is an absolute path</source>
+        <translation>the name is an absolute path</translation>
+    </message>
+    <message>
+        <source>the name climbs out of the folder</source>
+        <translation>the name climbs out of the folder</translation>
+    </message>
+    <message>
+        <source>the name holds a control character</source>
+        <translation>the name holds a control character</translation>
+    </message>
+    <message>
+        <source>the name is empty</source>
+        <translation>the name is empty</translation>
+    </message>
+    <message>
+        <source>the archive holds this name twice</source>
+        <translation>the archive holds this name twice</translation>
+    </message>
+    <message>
+        <source>the archive holds a file and a folder of this name</source>
+        <translation>the archive holds a file and a folder of this name</translation>
+    </message>
+    <message>
+        <source>the entry is a symbolic link</source>
+        <translation>the entry is a symbolic link</translation>
+    </message>
+    <message>
+        <source>the link points outside the folder</source>
+        <translation>the link points outside the folder</translation>
+    </message>
+    <message>
+        <source>the file&apos;s permissions cannot be set</source>
+        <translation>the file&apos;s permissions cannot be set</translation>
+    </message>
+    <message>
         <source>the install was interrupted</source>
         <translation>the install was interrupted</translation>
     </message>

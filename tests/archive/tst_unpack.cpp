@@ -83,6 +83,7 @@ private slots:
     void hostileNames();
     void links_data();
     void links();
+    void manyEntries_data();
     void manyEntries();
     void stopInsideLargeEntry();
     void threadCount_data();
@@ -108,6 +109,11 @@ void TestUnpack::opensArchives_data()
     QTest::newRow("7zz, AES-256, stored") << "7zz AES-256 stored" << kPassword;
     QTest::newRow("libzip, AES-128") << "libzip AES-128" << kPassword;
     QTest::newRow("libzip, no encryption") << "libzip" << QByteArray();
+    // Bytes after the end record: the directory is not read directly, each thread opens the whole
+    // archive instead.
+    QTest::newRow("libzip, bytes after the end") << "libzip trailing" << QByteArray();
+    // The end record of the stored inner archive lies in the outer one's data.
+    QTest::newRow("zip -0, holding a stored zip archive") << "zip -0 nested" << QByteArray();
 }
 
 void TestUnpack::opensArchives()
@@ -119,17 +125,27 @@ void TestUnpack::opensArchives()
     const QString source = dir.filePath("source");
     const QString archive = dir.filePath("XP11.zip");
     laySource(source);
-    if (maker == "zip -P") {
+    if (maker == "zip -0 nested") {
+        QVERIFY(
+            run("zip", {"-q", "-0", dir.filePath("inner.zip"), "earth_fix.dat", "CIFP/KJFK.dat"}, source));
+        QVERIFY(QFile::rename(dir.filePath("inner.zip"), source + "/CIFP/inner.zip"));
+        QVERIFY(run("zip", {"-q", "-r", "-0", archive, "."}, source));
+    } else if (maker == "zip -P") {
         QVERIFY(run("zip", {"-q", "-r", "-P", QString::fromLatin1(password), archive, "."}, source));
     } else if (maker.startsWith("7zz")) {
         if (QStandardPaths::findExecutable("7zz").isEmpty())
             QSKIP("7zz is needed");
         const QString level = maker.endsWith("stored") ? "-mx=0" : "-mx=5";
-        QVERIFY(run("7zz", {"a", "-tzip", "-mem=AES256", level, "-p" + QString::fromLatin1(password), archive, "."},
+        QVERIFY(run("7zz",
+                    {"a", "-tzip", "-mem=AES256", level, "-p" + QString::fromLatin1(password), archive, "."},
                     source));
     } else {
         QVERIFY(zipfixture::WriteLibzipArchive(archive, source, password,
                                                maker == "libzip AES-128" ? ZIP_EM_AES_128 : 0));
+        if (maker == "libzip trailing") {
+            QFile file(archive);
+            QVERIFY(file.open(QIODevice::Append) && file.write("trailing bytes") == 14);
+        }
     }
     const QString target = dir.filePath("target");
     QVERIFY(QDir().mkpath(target));
@@ -141,10 +157,10 @@ void TestUnpack::opensArchives()
     QVERIFY(runToEnd(unpack));
     QVERIFY2(unpack.m_eOutcome == CUnpackThread::OutcomeDone, qPrintable(unpack.m_Problem.Describe()));
     QCOMPARE(contents(target), contents(source));
-    QCOMPARE(unpack.m_nFiles, 4);
+    QCOMPARE(unpack.m_nFiles, maker == "zip -0 nested" ? 5 : 4);
     QCOMPARE(unpack.m_nBytes, qint64(fixture::byteSize(source)));
     // The executable bit comes with the mode, where the packer kept one.
-    if (maker != "libzip" && maker != "libzip AES-128")
+    if (!maker.startsWith("libzip"))
         QVERIFY(QFileInfo(target + "/bin/run.sh").permissions() & QFileDevice::ExeOwner);
 }
 
@@ -154,10 +170,10 @@ void TestUnpack::failures_data()
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("where");
 
-    QTest::newRow("wrong password, traditional") << "wrong password zip" << int(CZipReader::FailureWrongPassword)
-                                                 << "XP11.zip";
-    QTest::newRow("wrong password, AES") << "wrong password AES" << int(CZipReader::FailureWrongPassword)
-                                         << "XP11.zip";
+    QTest::newRow("wrong password, traditional")
+        << "wrong password zip" << int(CZipReader::FailureWrongPassword) << "XP11.zip";
+    QTest::newRow("wrong password, AES")
+        << "wrong password AES" << int(CZipReader::FailureWrongPassword) << "XP11.zip";
     QTest::newRow("no password for an encrypted archive")
         << "no password" << int(CZipReader::FailureWrongPassword) << "XP11.zip";
     QTest::newRow("a flipped byte") << "flipped byte" << int(CZipReader::FailureDamaged)
@@ -201,14 +217,16 @@ void TestUnpack::failures()
             if (QStandardPaths::findExecutable("7zz").isEmpty())
                 QSKIP("7zz is needed");
             const QString level = fault.endsWith("stored") ? "-mx=0" : "-mx=5";
-            QVERIFY(run("7zz", {"a", "-tzip", "-mem=AES256", level, "-p" + QString::fromLatin1(kPassword), archive,
-                                "earth_awy.dat"},
+            QVERIFY(run("7zz",
+                        {"a", "-tzip", "-mem=AES256", level, "-p" + QString::fromLatin1(kPassword), archive,
+                         "earth_awy.dat"},
                         source));
         }
         QFile file(archive);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QByteArray bytes = file.readAll();
-        const int spot = fault == "flipped byte" ? int(bytes.indexOf("39595 earth_awy")) : int(bytes.size() / 2);
+        const int spot =
+            fault == "flipped byte" ? int(bytes.indexOf("39595 earth_awy")) : int(bytes.size() / 2);
         QVERIFY(spot > 0);
         bytes[spot] = char(bytes[spot] ^ 0x01);
         QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
@@ -259,14 +277,14 @@ void TestUnpack::hostileNames_data()
     const RawEntry fine = file("earth_fix.dat");
     QTest::newRow("absolute") << QVector<RawEntry>{fine, file("/tmp/evil.dat")} << CArchiveGate::st_szAbsolute
                               << "/tmp/evil.dat";
-    QTest::newRow("drive letter") << QVector<RawEntry>{fine, file("C:/evil.dat")} << CArchiveGate::st_szAbsolute
-                                  << "C:/evil.dat";
+    QTest::newRow("drive letter") << QVector<RawEntry>{fine, file("C:/evil.dat")}
+                                  << CArchiveGate::st_szAbsolute << "C:/evil.dat";
     QTest::newRow("climbs with ..") << QVector<RawEntry>{fine, file("CIFP/../../evil.dat")}
                                     << CArchiveGate::st_szClimbs << "CIFP/../../evil.dat";
     QTest::newRow("climbs with a backslash") << QVector<RawEntry>{fine, file("CIFP\\..\\..\\evil.dat")}
                                              << CArchiveGate::st_szClimbs << "CIFP\\..\\..\\evil.dat";
-    QTest::newRow("control character") << QVector<RawEntry>{fine, file("CIFP/a\nb.dat")}
-                                       << CArchiveGate::st_szControl << "CIFP/a\\x0Ab.dat";
+    QTest::newRow("control character")
+        << QVector<RawEntry>{fine, file("CIFP/a\nb.dat")} << CArchiveGate::st_szControl << "CIFP/a\\x0Ab.dat";
     QTest::newRow("invalid bytes") << QVector<RawEntry>{fine, file("CIFP/bad\xff\xfe.dat")}
                                    << CArchiveGate::st_szNameNotUtf8 << "CIFP/bad\\xFF\\xFE.dat";
     // Valid UTF-8, but unflagged: by the format it is the DOS code page, which is never guessed.
@@ -274,9 +292,10 @@ void TestUnpack::hostileNames_data()
                                                       << CArchiveGate::st_szNameNotUtf8 << "Zürich.dat";
     QTest::newRow("one name twice") << QVector<RawEntry>{fine, file("CIFP/KJFK.dat"), file("CIFP//KJFK.dat")}
                                     << CArchiveGate::st_szDuplicate << "CIFP//KJFK.dat";
-    QTest::newRow("a file and a folder of one name")
-        << QVector<RawEntry>{file("CIFP"), file("CIFP/KJFK.dat")} << CArchiveGate::st_szFileAndFolder << "CIFP";
-    QTest::newRow("a link") << QVector<RawEntry>{fine, zipfixture::LinkEntry("earth_nav.dat", "earth_fix.dat")}
+    QTest::newRow("a file and a folder of one name") << QVector<RawEntry>{file("CIFP"), file("CIFP/KJFK.dat")}
+                                                     << CArchiveGate::st_szFileAndFolder << "CIFP";
+    QTest::newRow("a link") << QVector<RawEntry>{fine,
+                                                 zipfixture::LinkEntry("earth_nav.dat", "earth_fix.dat")}
                             << CArchiveGate::st_szLink << "earth_nav.dat";
     QTest::newRow("only dots") << QVector<RawEntry>{fine, file("./")} << CArchiveGate::st_szEmptyName << "./";
 }
@@ -324,11 +343,13 @@ void TestUnpack::links_data()
     QTest::addColumn<int>("outcome");
 
     QTest::newRow("kept: inside the folder")
-        << int(CArchiveGate::KeepLinksInside) << QByteArray("Versions/Current/QtCore") << int(CUnpackThread::OutcomeDone);
+        << int(CArchiveGate::KeepLinksInside) << QByteArray("Versions/Current/QtCore")
+        << int(CUnpackThread::OutcomeDone);
     QTest::newRow("kept policy: climbs out")
-        << int(CArchiveGate::KeepLinksInside) << QByteArray("../../../etc/passwd") << int(CUnpackThread::OutcomeRefused);
-    QTest::newRow("kept policy: absolute")
-        << int(CArchiveGate::KeepLinksInside) << QByteArray("/etc/passwd") << int(CUnpackThread::OutcomeRefused);
+        << int(CArchiveGate::KeepLinksInside) << QByteArray("../../../etc/passwd")
+        << int(CUnpackThread::OutcomeRefused);
+    QTest::newRow("kept policy: absolute") << int(CArchiveGate::KeepLinksInside) << QByteArray("/etc/passwd")
+                                           << int(CUnpackThread::OutcomeRefused);
     QTest::newRow("left out") << int(CArchiveGate::LeaveLinksOut) << QByteArray("/etc/passwd")
                               << int(CUnpackThread::OutcomeDone);
 }
@@ -345,7 +366,8 @@ void TestUnpack::links()
     library.name = "QtCore.framework/Versions/Current/QtCore";
     library.data = "library";
     library.nUnixMode = 0100755;
-    QVERIFY(zipfixture::WriteRawZip(archive, {library, zipfixture::LinkEntry("QtCore.framework/QtCore", target)}));
+    QVERIFY(zipfixture::WriteRawZip(archive,
+                                    {library, zipfixture::LinkEntry("QtCore.framework/QtCore", target)}));
     const QString folder = dir.filePath("unpacked");
     QVERIFY(QDir().mkpath(folder));
 
@@ -365,18 +387,27 @@ void TestUnpack::links()
         QVERIFY(!QFileInfo(link).isSymLink());
         QCOMPARE(unpack.m_LeftOut, QStringList({"QtCore.framework/QtCore"}));
     } else {
-        QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(folder + "/QtCore.framework/" + target).absoluteFilePath());
+        QCOMPARE(QFileInfo(link).symLinkTarget(),
+                 QFileInfo(folder + "/QtCore.framework/" + target).absoluteFilePath());
         QCOMPARE(readFile(link), QByteArray("library"));
         QVERIFY(QFileInfo(folder + "/" + library.name).permissions() & QFileDevice::ExeOther);
     }
 }
 
+void TestUnpack::manyEntries_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("50,000 entries") << 50000;
+    // More than the plain end record can count: the directory is found through its ZIP64 record.
+    QTest::newRow("66,000 entries, a ZIP64 directory") << 66000;
+}
+
 void TestUnpack::manyEntries()
 {
+    QFETCH(int, count);
     QTemporaryDir dir;
     QVERIFY2(dir.isValid(), qPrintable(dir.errorString()));
     const QString archive = dir.filePath("many.zip");
-    const int count = 50000;
     {
         int error = 0;
         zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -400,8 +431,9 @@ void TestUnpack::manyEntries()
     QVERIFY2(unpack.m_eOutcome == CUnpackThread::OutcomeDone, qPrintable(unpack.m_Problem.Describe()));
     QCOMPARE(unpack.m_nFiles, count);
     QCOMPARE(readFile(target + "/CIFP/K0/0.dat"), QByteArray("proc 0"));
-    QCOMPARE(readFile(target + "/CIFP/K99/49999.dat"), QByteArray("proc 49999"));
-    QCOMPARE(QDir(target + "/CIFP").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 100);
+    QCOMPARE(readFile(target + QString("/CIFP/K%1/%2.dat").arg((count - 1) / 500).arg(count - 1)),
+             "proc " + QByteArray::number(count - 1));
+    QCOMPARE(QDir(target + "/CIFP").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), count / 500);
     QCOMPARE(QDir(target + "/CIFP/K42").entryList(QDir::Files).size(), 500);
 }
 

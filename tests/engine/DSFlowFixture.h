@@ -277,7 +277,8 @@ public:
                 if (leftOut.contains(program.fileName()) || QFileInfo::exists(wrapper))
                     continue;
                 const QByteArray text = "#!/bin/sh\nprintf '%s\\n' \"$0 $*\" >> '" + QFile::encodeName(log) +
-                                        "'\nexec '" + QFile::encodeName(program.absoluteFilePath()) + "' \"$@\"\n";
+                                        "'\nexec '" + QFile::encodeName(program.absoluteFilePath()) +
+                                        "' \"$@\"\n";
                 if (!fixture::writeFile(wrapper, text) ||
                     !QFile::setPermissions(wrapper, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                         QFileDevice::ExeOwner))

@@ -1,6 +1,6 @@
 // The disk space of an install: the free-space check before unpacking, and a disk that fills while
-// the archive is unpacked or while the files move. The full disks are small tmpfs mounts in a mount namespace of a child process
-// (this test program run again), so nothing outside the child ever sees them.
+// the archive is unpacked or while the files move. The full disks are small tmpfs mounts in a mount namespace
+// of a child process (this test program run again), so nothing outside the child ever sees them.
 
 #include <QCoreApplication>
 #include <QDir>

@@ -212,17 +212,19 @@ void TestDSInstall::unpackingOutcome_data()
     QTest::newRow("wrong password")
         << "wrong password" << errorLine("Install failed A - the archive password is wrong (XP11.zip)")
         << errorLine("Install failed B - the archive password is wrong (XP11B.zip)");
-    QTest::newRow("not a zip archive") << "garbage archive"
-                                       << errorLine("Install failed A - the file is not a zip archive (XP11.zip)")
-                                       << successB;
+    QTest::newRow("not a zip archive")
+        << "garbage archive" << errorLine("Install failed A - the file is not a zip archive (XP11.zip)")
+        << successB;
     QTest::newRow("damaged entry (CRC)")
         << "damaged entry" << errorLine("Install failed A - the archive is damaged (XP11.zip: earth_awy.dat)")
         << successB;
     QTest::newRow("AES-256 archive made by 7zz") << "7zz AES-256" << okLine("Install success A") << successB;
-    QTest::newRow("AES-128 archive made by libzip") << "libzip AES-128" << okLine("Install success A") << successB;
+    QTest::newRow("AES-128 archive made by libzip")
+        << "libzip AES-128" << okLine("Install success A") << successB;
     QTest::newRow("a symbolic link") << "link"
-                                     << errorLine("Install failed A - the entry is a symbolic link (XP11.zip: "
-                                                  "CIFP/linked)")
+                                     << errorLine(
+                                            "Install failed A - the entry is a symbolic link (XP11.zip: "
+                                            "CIFP/linked)")
                                      << successB;
     // Never a success with a file missing: the product fails, and its line names the entry.
     QTest::newRow("a name that is not valid UTF-8")

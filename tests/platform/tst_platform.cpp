@@ -78,20 +78,18 @@ private slots:
         QVERIFY(error.contains(CSystemOpener::ToolName()));
     }
 
-    void archiveUtilityIsFound()
+    void archiveUtilityNeedsNoToolHere()
     {
 #ifdef Q_OS_MACOS
         QSKIP("macOS checks the system's Archive Utility");
 #endif
-        QVERIFY2(!CArchiveUtility::UnzipPath().isEmpty(), "unzip must be installed");
-        QVERIFY(CArchiveUtility::IsPresent());
-        QCOMPARE(CArchiveUtility::FoundPath(), CArchiveUtility::UnzipPath());
-
+        // The update is unpacked inside the program: present whatever the search path holds.
         QTemporaryDir empty;
         QVERIFY2(empty.isValid(), qPrintable(empty.errorString()));
         qputenv("PATH", empty.path().toLocal8Bit());
-        QVERIFY(!CArchiveUtility::IsPresent());
-        QCOMPARE(CArchiveUtility::MissingPath(), QString("unzip"));
+        QVERIFY(CArchiveUtility::UnpacksInProcess());
+        QVERIFY(CArchiveUtility::IsPresent());
+        QVERIFY(CArchiveUtility::CandidatePaths().isEmpty());
     }
 
     void signatureCheck_data()

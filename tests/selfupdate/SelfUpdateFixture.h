@@ -50,7 +50,6 @@ public:
     SelfUpdateFixture() : m_baOldPath(qgetenv("PATH"))
     {
         m_strZip = QStandardPaths::findExecutable("zip");
-        m_strUnzip = QStandardPaths::findExecutable("unzip");
     }
     ~SelfUpdateFixture() { qputenv("PATH", m_baOldPath); }
     SelfUpdateFixture(const SelfUpdateFixture&) = delete;
@@ -63,8 +62,8 @@ public:
             *pWhy = "temporary folders: " + m_Program.errorString();
             return false;
         }
-        if (m_strZip.isEmpty() || m_strUnzip.isEmpty()) {
-            *pWhy = "zip and unzip must be installed";
+        if (m_strZip.isEmpty()) {
+            *pWhy = "zip must be installed";
             return false;
         }
         m_Server.setRoot(m_ServerDir.path());
@@ -90,7 +89,7 @@ public:
     }
 
     void UsePath(const QString& path) { qputenv("PATH", path.toLocal8Bit()); }
-    // The search path holds only the tools folder (no real unzip, no opener unless written there).
+    // The search path holds only the tools folder (no unzip or zip, no opener unless written there).
     void UseOnlyToolsPath() { UsePath(m_ToolsDir.path()); }
 
     QString ServerFile(const QString& name) const
@@ -295,6 +294,5 @@ public:
 private:
     QByteArray m_baOldPath;
     QString m_strZip;
-    QString m_strUnzip;
     QString m_strVerifier;
 };

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
@@ -10,10 +11,13 @@
 #include "core/CMessageBox.h"
 #include "core/TrevolanResources.h"
 #include "net/DownloadManager.h"
+#include "platform/CArchiveUtility.h"
 #include "selfupdate/CTVLVersion.h"
 #include "selfupdate/dlgUpdateTVLVersion.h"
 #include "tests/selfupdate/SelfUpdateFixture.h"
 #include "tests/support/EventSupport.h"
+#include "tests/support/UnpackHold.h"
+#include "tests/support/ZipFixtures.h"
 #include "tests/support/WidgetTestSupport.h"
 #include "ui/widgets/KvMessageLabel.h"
 #include "ui/widgets/KvPushButton.h"
@@ -183,22 +187,19 @@ private slots:
         QString why;
         QVERIFY2(Open("1410", &why), qPrintable(why));
         QVERIFY(Download());
-        const QString started = m_pFixture->m_WorkDir.path() + "/unzip-started";
-        QVERIFY(!m_pFixture->WriteTool("unzip", "#!/bin/sh\n: > '" + started.toUtf8() + "'\nexec sleep 60\n")
-                     .isEmpty());
+        // The unpacking is held inside its first entry until it is stopped.
+        UnpackHold hold(m_pEngine->m_UnpackThread);
         QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
         QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateUnpacking);
         QCOMPARE(Text(), QString("Run unzip..."));
         QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 0);
         QVERIFY(!m_pDialog->m_pInstallButton->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(started), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(hold.IsHolding(), kWaitMs);
 
         // Closing stops the unpacking; no box and no state change follow.
-        QPointer<QProcess> process = m_pEngine->m_pProcess;
-        QVERIFY(process);
         QTest::mouseClick(m_pDialog->findChild<KvPushButton*>("cancelButton"), Qt::LeftButton);
         QVERIFY(!m_pDialog->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), kWaitMs);
+        QVERIFY(m_pEngine->m_UnpackThread.isFinished());
         testsupport::DeliverPostedEvents();
         QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateUnpacking);
         QVERIFY(CMessageBox::Records().isEmpty());
@@ -276,21 +277,28 @@ private slots:
         QVERIFY(m_pFixture->VerifierRecord().isEmpty());
     }
 
-    void failingUnzipEndsWithTheMissingFileMessage_data()
+    void failingUnpackEndsWithTheMissingFileMessage_data()
     {
-        QTest::addColumn<QByteArray>("script");
-        QTest::newRow("crashes") << QByteArray("#!/bin/sh\nkill -SEGV $$\n");
-        QTest::newRow("cannot start") << QByteArray("#!/nonexistent/interpreter\n");
-        QTest::newRow("error exit") << QByteArray("#!/bin/sh\nexit 3\n");
+        QTest::addColumn<QByteArray>("archive");
+        QTest::newRow("not a zip archive") << QByteArray(4000, 'z');
+        QTest::newRow("an entry climbing out") << QByteArray("climbing");
     }
 
-    void failingUnzipEndsWithTheMissingFileMessage()
+    void failingUnpackEndsWithTheMissingFileMessage()
     {
-        QFETCH(QByteArray, script);
+        QFETCH(QByteArray, archive);
         QString why;
-        QVERIFY2(Open("1410", &why), qPrintable(why));
+        QVERIFY2(Open("1410", &why, false), qPrintable(why));
+        const QString served = m_pFixture->ServerFile("KV_TREVOLAN_V1410_MAC.zip");
+        if (archive == "climbing") {
+            zipfixture::RawEntry entry;
+            entry.name = "KV_TREVOLAN_V1410_MAC/../../../escaped.txt";
+            entry.data = "out";
+            QVERIFY(zipfixture::WriteRawZip(served, {entry}));
+        } else {
+            QVERIFY(m_pFixture->WriteServerFile("KV_TREVOLAN_V1410_MAC.zip", archive));
+        }
         QVERIFY(Download());
-        QVERIFY(!m_pFixture->WriteTool("unzip", script).isEmpty());
 
         QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_pDialog->m_nState, 8, kWaitMs);
@@ -300,6 +308,8 @@ private slots:
         QCOMPARE(boxes.first().text,
                  "Installation-File not found." + m_pEngine->GetNewTVLVersionInstFilePath());
         QVERIFY(!QFileInfo::exists(m_pFixture->OpenerRecordPath()));
+        QVERIFY(!QFileInfo::exists(m_pFixture->m_Program.filePath("escaped.txt")));
+        QVERIFY(!QFileInfo::exists(m_pFixture->m_Program.filePath("downloads/escaped.txt")));
     }
 
     void failedSignatureCheckStartsNothing()
@@ -393,19 +403,30 @@ private slots:
         QVERIFY(Usable(m_pDialog->m_pDownloadButton));
     }
 
-    void missingArchiveUtilityKeepsInstallUsable()
+    void unpackingNeedsNoToolOnThePath()
     {
+        if (!CArchiveUtility::UnpacksInProcess())
+            QSKIP("this platform unpacks the update with its own tool");
         QString why;
         QVERIFY2(Open("1410", &why), qPrintable(why));
         QVERIFY(Download());
+        // No unzip, no zip: only the substitute tools are on the path.
         m_pFixture->UseOnlyToolsPath();
+        QVERIFY(QStandardPaths::findExecutable("unzip").isEmpty());
 
+        // Looked at the moment it is unpacked; the hand-over that would follow is called off.
+        bool bUnpacked = false;
+        QSignalSpy finished(m_pEngine.get(), &CTVLVersion::SignalUnzipNewVersionFinished);
+        QObject::connect(m_pEngine.get(), &CTVLVersion::SignalUnzipNewVersionFinished, m_pEngine.get(), [&] {
+            bUnpacked = QFileInfo(m_pEngine->GetNewTVLVersionInstFilePath() + "/Contents/MacOS/Trevolan")
+                            .isExecutable();
+            m_pEngine->StopInstall();
+        });
         QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
-        const QList<CMessageBox::Record> boxes = CMessageBox::TakeRecords();
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.first().text, QString("Missing file unzip"));
-        QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateDownloaded);
-        QVERIFY(Usable(m_pDialog->m_pInstallButton));
+        QVERIFY(finished.wait(kWaitMs));
+        QVERIFY(bUnpacked);
+        QVERIFY(CMessageBox::Records().isEmpty());
+        QVERIFY(!QFileInfo::exists(m_pFixture->OpenerRecordPath()));
     }
 
     void closingDuringDownloadStopsIt()

@@ -15,6 +15,8 @@
 #include "selfupdate/CTVLVersion.h"
 #include "tests/selfupdate/SelfUpdateFixture.h"
 #include "tests/support/EventSupport.h"
+#include "tests/support/UnpackHold.h"
+#include "tests/support/ZipFixtures.h"
 
 namespace {
 const int kWaitMs = SelfUpdateFixture::kWaitMs;
@@ -479,34 +481,41 @@ private slots:
         QVERIFY(!exists(m_pFixture->OpenerRecordPath()));
     }
 
-    void unzipFailureEndsTheUnpacking_data()
+    void unpackFailureEndsTheUnpacking_data()
     {
-        QTest::addColumn<QByteArray>("script");
-        QTest::addColumn<bool>("corruptArchive");
-
-        QTest::newRow("unzip crashes") << QByteArray("#!/bin/sh\nkill -SEGV $$\n") << false;
-        QTest::newRow("unzip cannot start") << QByteArray("#!/nonexistent/interpreter\n") << false;
-        QTest::newRow("unzip reports an error") << QByteArray("#!/bin/sh\nexit 9\n") << false;
-        QTest::newRow("archive is corrupt") << QByteArray() << true;
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("archive is corrupt") << "corrupt";
+        QTest::newRow("a flipped byte") << "flipped byte";
+        QTest::newRow("two entries of one name") << "duplicate";
     }
 
-    void unzipFailureEndsTheUnpacking()
+    void unpackFailureEndsTheUnpacking()
     {
-        QFETCH(QByteArray, script);
-        QFETCH(bool, corruptArchive);
+        QFETCH(QString, fault);
         QString why;
         QVERIFY2(Start("1.4.0.2", &why), qPrintable(why));
         QVERIFY(m_pFixture->WriteVersionFile("1500"));
-        if (corruptArchive)
+        const QString served = m_pFixture->ServerFile("KV_TREVOLAN_V1500_MAC.zip");
+        zipfixture::RawEntry program;
+        program.name = "KV_TREVOLAN_V1500_MAC/KV_TREVOLAN_V1500.app/Contents/MacOS/Trevolan";
+        program.data = "#!/bin/sh\necho new program, long enough to be damaged\n";
+        if (fault == "corrupt") {
             QVERIFY(m_pFixture->WriteServerFile("KV_TREVOLAN_V1500_MAC.zip", QByteArray(4000, 'z')));
-        else
-            QVERIFY(m_pFixture->BuildArchive("1500"));
+        } else if (fault == "duplicate") {
+            QVERIFY(zipfixture::WriteRawZip(served, {program, program}));
+        } else {
+            QVERIFY(zipfixture::WriteRawZip(served, {program}));
+            QFile file(served);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const int spot = int(bytes.indexOf("long enough"));
+            bytes[spot] = 'L';
+            QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+        }
         QVERIFY(Search(false));
         QSignalSpy downloaded(m_pEngine.get(), &CTVLVersion::SignalNewTVLVersionDownloaded);
         m_pEngine->DownloadNewTVLVersion();
         QVERIFY(downloaded.wait(kWaitMs));
-        if (!script.isEmpty())
-            QVERIFY(!m_pFixture->WriteTool("unzip", script).isEmpty());
 
         QSignalSpy unpacked(m_pEngine.get(), &CTVLVersion::SignalUnzipNewVersionFinished);
         QVERIFY(m_pEngine->InstallTrevolan());
@@ -533,8 +542,10 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first().title, QString("Error"));
         QCOMPARE(boxes.first().icon, QMessageBox::Critical);
-        QCOMPARE(boxes.first().text, "Missing file " + m_pEngine->GetNewTVLVersionZipFilePath() +
-                                         "\nMissing file " + CArchiveUtility::MissingPath());
+        // Where the program unpacks by itself no tool is missing, however bare the path.
+        const QString utility =
+            CArchiveUtility::IsPresent() ? QString() : "\nMissing file " + CArchiveUtility::MissingPath();
+        QCOMPARE(boxes.first().text, "Missing file " + m_pEngine->GetNewTVLVersionZipFilePath() + utility);
         QVERIFY(!unpacked.wait(200));
     }
 
@@ -601,21 +612,19 @@ private slots:
         QSignalSpy downloaded(m_pEngine.get(), &CTVLVersion::SignalNewTVLVersionDownloaded);
         m_pEngine->DownloadNewTVLVersion();
         QVERIFY(downloaded.wait(kWaitMs));
-        const QString started = m_pFixture->m_WorkDir.path() + "/unzip-started";
-        QVERIFY(!m_pFixture->WriteTool("unzip", "#!/bin/sh\n: > '" + started.toUtf8() + "'\nexec sleep 60\n")
-                     .isEmpty());
+        // The unpacking is held inside its first entry until it is stopped.
+        UnpackHold hold(m_pEngine->m_UnpackThread);
 
         QSignalSpy unpacked(m_pEngine.get(), &CTVLVersion::SignalUnzipNewVersionFinished);
         QVERIFY(m_pEngine->InstallTrevolan());
-        QTRY_VERIFY_WITH_TIMEOUT(exists(started), kWaitMs);
-        QPointer<QProcess> process = m_pEngine->m_pProcess;
-        QVERIFY(process);
-        // The tool may run before the process object has heard that it started.
-        QTRY_COMPARE_WITH_TIMEOUT(process->state(), QProcess::Running, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(hold.IsHolding(), kWaitMs);
         m_pEngine->StopInstall();
-        QVERIFY(m_pEngine->m_pProcess == nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(process.isNull(), kWaitMs);
-        QVERIFY(!unpacked.wait(300));
+        QVERIFY(!m_pEngine->m_bUnpacking);
+        QVERIFY(m_pEngine->m_UnpackThread.isFinished());
+        // Its end is delivered and reports nothing.
+        testsupport::DeliverPostedEvents();
+        QCOMPARE(unpacked.count(), 0);
+        QVERIFY(!exists(m_pEngine->GetNewTVLVersionInstFilePath()));
     }
 };
 

@@ -59,11 +59,11 @@ bool WriteRawZip(const QString& path, const QVector<RawEntry>& entries)
         const quint32 offset = quint32(body.size());
 
         Put32(body, 0x04034b50);
-        Put16(body, 10);       // version needed
+        Put16(body, 10); // version needed
         Put16(body, flags);
-        Put16(body, 0);        // stored
-        Put16(body, 0);        // time
-        Put16(body, 0x21);     // date: 1980-01-01
+        Put16(body, 0);    // stored
+        Put16(body, 0);    // time
+        Put16(body, 0x21); // date: 1980-01-01
         Put32(body, crc);
         Put32(body, size);     // compressed
         Put32(body, declared); // uncompressed
@@ -129,7 +129,8 @@ bool WriteLibzipArchive(const QString& path, const QString& folder, const QByteA
             break;
         }
         if (encryptionMethod != 0)
-            ok = zip_file_set_encryption(archive, zip_uint64_t(index), encryptionMethod, password.constData()) == 0;
+            ok = zip_file_set_encryption(archive, zip_uint64_t(index), encryptionMethod,
+                                         password.constData()) == 0;
     }
     if (!ok) {
         zip_discard(archive);
