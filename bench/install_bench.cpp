@@ -529,9 +529,11 @@ int main(int argc, char** argv)
     report("reset of that install", reset, "(goal well under the install)");
     report("remove backup of that install", removeBackup, "(goal well under the install)");
     fprintf(stdout, "goal: peak resident growth of an install under 65536 KiB\n");
-    // What every pool thread pays before it unpacks: its own handle reads the whole entry list.
+    // What a handle on the whole archive costs (it reads the whole entry list): the install's check of
+    // the entries opens one; a pool thread opens one only where the entries cannot be shown to the
+    // library one at a time.
     const int pool = std::max(1, QThread::idealThreadCount());
-    fprintf(stdout, "opening the archive: one handle %lld ms, %d at once (one per pool thread) %lld ms\n",
+    fprintf(stdout, "opening the whole archive: one handle %lld ms, %d at once %lld ms\n",
             static_cast<long long>(timeOpening(traditional, 1)), pool,
             static_cast<long long>(timeOpening(traditional, pool)));
     return 0;
