@@ -507,7 +507,7 @@ int main(int argc, char** argv)
             }
             const char* goal = QByteArray(pool) == "full" ? "(goal <= 0.50x)" : "(goal <= 1.00x)";
             fprintf(stdout,
-                    "%-52s %7lld ms  %5.2fx %-7s  growth %6lld KiB%s  %s (unpack and size walk %lld ms)\n",
+                    "%-52s %7lld ms  %5.2fx %-7s  growth %6lld KiB%s  %s (until the copy starts %lld ms)\n",
                     qPrintable(name), static_cast<long long>(median(figures.ms)),
                     double(median(figures.ms)) / base, qPrintable(kind.strBaselineName),
                     static_cast<long long>(median(figures.growthKiB)),
