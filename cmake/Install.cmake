@@ -69,8 +69,8 @@ if(PROJECT_SOURCE_DIR STREQUAL CMAKE_SOURCE_DIR)
         set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
         set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-        # The archive tools the program runs (the Qt libraries come from dpkg-shlibdeps).
-        set(CPACK_DEBIAN_PACKAGE_DEPENDS "zip, unzip")
+        # Every dependency is a shared library the program links (Qt, libzip): dpkg-shlibdeps names
+        # them with their versions. The program runs no archive tool.
     endif()
     include(CPack)
 endif()

@@ -48,6 +48,8 @@ CDSVersion::CDSVersion(QObject* parent)
             Qt::QueuedConnection);
     connect(&m_FileCopyThread, &FileCopyThread::SignalFileWritten, this, &CDSVersion::FileWrittenSlot,
             Qt::QueuedConnection);
+    connect(&m_StorePackThread, &CStorePackThread::SignalFinished, this,
+            &CDSVersion::StorePackThreadFinishedSlot, Qt::QueuedConnection);
 }
 
 CDSVersion::~CDSVersion()
@@ -66,9 +68,11 @@ void CDSVersion::WaitForWorkers()
     m_FileCopyThread.terminated();
     m_FileResetThread.terminated();
     m_FileRemoveBackupThread.terminated();
+    m_StorePackThread.terminated();
     m_FileCopyThread.wait();
     m_FileResetThread.wait();
     m_FileRemoveBackupThread.wait();
+    m_StorePackThread.wait();
     m_pSelProduct = nullptr;
     m_pProductList = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "engine/CDatasetStaging.h"
 #include "engine/CFlowLoop.h"
 #include "engine/CProductRun.h"
+#include "engine/CStorePackThread.h"
 #include "engine/FileCopyThread.h"
 #include "engine/FileRemoveBackupThread.h"
 #include "engine/FileResetThread.h"
@@ -171,15 +172,18 @@ public:
 
     // Local backup archive ------------------------------------------------------------------------
 
-    // Packs the store into `archive` (an existing file is replaced); always true.
+    // Packs the store into `archive` (a name without any "." gets ".zip"); an existing file there is
+    // replaced once the new archive is complete. Always true; the end comes as
+    // SignalZipBackProcessFinished.
     bool CreateBackup(const QString& archive);
-    // Starts the zip process for `archive`.
+    // Starts packing the store into `archive` on the pack worker (a pack still running is stopped
+    // first and reports nothing).
     bool StartZipBackup(const QString& archive);
     // Unpacks `archive` into the store; false (nothing started) when it does not exist.
     bool LoadBackup(const QString& archive);
     // Starts unpacking `archive` on the backup's unpack thread; SignalUnZipBackProcessFinished follows.
     bool LoadZipBackup(const QString& archive);
-    // Kills the pack process and stops the unpacking if they run.
+    // Stops a running pack (it reports its end as failed, leaving no archive) and a running unpack.
     void StopZipBackProcess();
 
     // E-mail notification -------------------------------------------------------------------------
@@ -206,6 +210,8 @@ public:
     FileCopyThread m_FileCopyThread;
     FileResetThread m_FileResetThread;
     FileRemoveBackupThread m_FileRemoveBackupThread;
+    // Packs the store into the backup archive.
+    CStorePackThread m_StorePackThread;
     // The program version given to Init.
     QString m_strVersion;
     // The version line and revision last read from a server list.
@@ -256,8 +262,8 @@ public:
     bool m_bUnpacking = false;
     // P/downloads/temp while a product is installed.
     QString m_strTempDir;
-    // The running zip of the backup archive; owned by the engine (Qt parent).
-    QProcess* m_pZipBackProcess = nullptr;
+    // The run of m_StorePackThread whose end the page waits for; 0 while none.
+    int m_nStorePackRun = 0;
     // Unpacks a backup archive being loaded; m_bLoadingBackup while its end is awaited.
     CUnpackThread m_BackupUnpackThread;
     bool m_bLoadingBackup = false;
@@ -302,7 +308,8 @@ public slots:
     void FileWrittenSlot(quint64 bytesWritten);
     void FileResetThreadFinishedSlot();
     void FileRemoveBackupThreadFinishedSlot();
-    void zipBackProcessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus);
+    // The end of the pack run numbered `run`; the end of a run that was replaced is ignored.
+    void StorePackThreadFinishedSlot(int run);
     // The backup archive has been unpacked (or not) into the staging folder.
     void BackupUnpackFinishedSlot(int nRun);
 

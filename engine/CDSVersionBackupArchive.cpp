@@ -1,6 +1,6 @@
-// The local backup archive of the dataset engine: the store folder "TrevolanCycle" is packed by `zip`
-// into an archive the user keeps, and such an archive is unpacked inside the program back into the
-// store.
+// The local backup archive of the dataset engine: the store folder "TrevolanCycle" is packed on the
+// pack worker into an archive the user keeps, and such an archive is unpacked inside the program back
+// into the store.
 //
 // Loading unpacks into a fresh staging folder first, through the same gate as an install (links are
 // not made); only the regular files and folders found there under "TrevolanCycle" are moved into the
@@ -11,51 +11,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 
 #include "core/CFolderLayout.h"
 #include "engine/CFileMove.h"
 
 namespace {
-const QString kZipProgram = QStringLiteral("zip");
-const char* const kArchiveProperty = "trevolanArchive";
-// How much of a tool's error output goes into the log.
-const int kToolErrorLogChars = 400;
-
-// The file `zip` writes for `archive`: like zip itself, a name without any "." gets ".zip" appended.
+// The file packed for `archive`: as `zip` has it, a name without any "." gets ".zip" appended.
 QString ZipArchivePath(const QString& archive)
 {
     const QFileInfo info(archive);
     const QString path = info.absoluteFilePath();
     return info.fileName().contains('.') ? path : path + ".zip";
-}
-
-QString ToolErrors(QProcess* process)
-{
-    if (!process)
-        return QString();
-    return QString::fromLocal8Bit(process->readAllStandardError()).simplified().left(kToolErrorLogChars);
-}
-
-// Disconnects, kills (when running) and releases a backup process; the pointer becomes null.
-void DiscardProcess(QProcess*& process, QObject* receiver)
-{
-    if (!process)
-        return;
-    QProcess* old = process;
-    process = nullptr;
-    QObject::disconnect(old, nullptr, receiver, nullptr);
-    old->close();
-    old->deleteLater();
-}
-
-// A process with no input and no listing output; its error output is kept for the log.
-QProcess* NewToolProcess(QObject* parent)
-{
-    auto* process = new QProcess(parent);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    return process;
 }
 
 // Moves the regular files and folders of an unpacked store into `store`, replacing files of the same
@@ -98,51 +64,22 @@ bool MoveLoadedStore(const QString& loadedStore, const QString& store, CMyLog& l
 
 bool CDSVersion::CreateBackup(const QString& archive)
 {
-    const QString target = ZipArchivePath(archive);
-    // zip adds to an archive that is already there; the chosen file is replaced instead.
-    if (CFileMove::Exists(target) && !QFile::remove(target)) {
-        m_Log.WriteString("!!ERROR CreateBackup: cannot replace " + target);
-        return false;
-    }
-    return StartZipBackup(target);
+    return StartZipBackup(ZipArchivePath(archive));
 }
 
 bool CDSVersion::StartZipBackup(const QString& archive)
 {
-    DiscardProcess(m_pZipBackProcess, this);
+    // A pack still running is stopped; its end is not reported, as the page waits for this one.
+    m_StorePackThread.terminated();
+    m_StorePackThread.wait();
     if (m_strDownloadDir.isEmpty())
         InitDownloadDirectory();
-
-    QProcess* process = NewToolProcess(this);
-    m_pZipBackProcess = process;
-    process->setProperty(kArchiveProperty, archive);
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            [this, process](int exitCode, QProcess::ExitStatus exitStatus) {
-                if (process == m_pZipBackProcess)
-                    zipBackProcessFinishedSlot(exitCode, exitStatus);
-            });
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        // A tool that never started reports no end; the failure is announced from the event loop.
-        QMetaObject::invokeMethod(
-            this,
-            [this, process]() {
-                if (process != m_pZipBackProcess)
-                    return;
-                m_Log.WriteString("!!ERROR zip not started: " + process->errorString());
-                DiscardProcess(m_pZipBackProcess, this);
-                emit SignalZipBackProcessFinished(false);
-            },
-            Qt::QueuedConnection);
-    });
-
     // The store is packed relative to the download folder, so every entry begins with "TrevolanCycle/".
     // Links in the store are packed as links, never followed out of it.
-    const QStringList arguments = {"-r", "-y", "-q", archive, CFolderLayout::DatasetStoreName()};
-    process->setWorkingDirectory(m_strDownloadDir);
-    m_Log.WriteString("-- " + kZipProgram + " " + arguments.join(' ') + " (in " + m_strDownloadDir + ")");
-    process->start(kZipProgram, arguments, QIODevice::ReadWrite);
+    m_nStorePackRun = m_StorePackThread.Init(archive, m_strDownloadDir, CFolderLayout::DatasetStoreName());
+    m_Log.WriteString("-- pack " + CFolderLayout::DatasetStoreName() + " of " + m_strDownloadDir + " into " +
+                      archive);
+    m_StorePackThread.start();
     return true;
 }
 
@@ -179,29 +116,24 @@ bool CDSVersion::LoadZipBackup(const QString& archive)
 
 void CDSVersion::StopZipBackProcess()
 {
-    // Closing kills a running tool; its end arrives at once and reports the operation as failed.
-    if (m_pZipBackProcess)
-        m_pZipBackProcess->close();
-    // A stopped unpack ends within one chunk and reports the load as failed.
+    // A stopped pack or unpack ends within one chunk and reports its operation as failed, from the
+    // event loop.
+    m_StorePackThread.terminated();
     if (m_bLoadingBackup)
         m_BackupUnpackThread.Stop();
 }
 
-void CDSVersion::zipBackProcessFinishedSlot(int exitCode, QProcess::ExitStatus exitStatus)
+void CDSVersion::StorePackThreadFinishedSlot(int run)
 {
-    m_Log.WriteString(QString::asprintf("zipBackProcessFinished state = %d", static_cast<int>(exitStatus)));
-    const QString archive =
-        m_pZipBackProcess ? m_pZipBackProcess->property(kArchiveProperty).toString() : QString();
-    bool ok = exitStatus == QProcess::NormalExit && exitCode == 0;
-    if (!ok)
-        m_Log.WriteString("!!ERROR zip exit code " + QString::number(exitCode) + ": " +
-                          ToolErrors(m_pZipBackProcess));
-    if (ok && !archive.isEmpty() && !QFileInfo(archive).isFile()) {
-        m_Log.WriteString("!!ERROR zip wrote no archive " + archive);
-        ok = false;
-    }
-    DiscardProcess(m_pZipBackProcess, this);
-    emit SignalZipBackProcessFinished(ok);
+    if (run != m_nStorePackRun)
+        return;
+    m_nStorePackRun = 0;
+    const CStorePackThread& pack = m_StorePackThread;
+    if (pack.m_bSuccess)
+        m_Log.WriteString(QString("#packed %1 entries into %2").arg(pack.m_nEntries).arg(pack.m_strArchive));
+    else
+        m_Log.WriteString("!!ERROR pack " + pack.m_strArchive + ": " + pack.m_strError);
+    emit SignalZipBackProcessFinished(pack.m_bSuccess);
 }
 
 void CDSVersion::BackupUnpackFinishedSlot(int nRun)

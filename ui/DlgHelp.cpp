@@ -252,7 +252,7 @@ void DlgHelp::SetConfigTexts()
 
     QString list = "<p>" + translate("The program includes the following components:").toHtmlEscaped() +
                    "</p><ul type=\"disc\">";
-    for (const char* key : {"ComponentArchiveTools", "ComponentQt"}) {
+    for (const char* key : {"ComponentLibzip", "ComponentQt"}) {
         const QString notice = HelpConfigText(key).replace(kQtVersionPlaceholder, CProgramInfo::QtVersion());
         if (!notice.isEmpty())
             list += "<li>" + notice.toHtmlEscaped() + "</li>";

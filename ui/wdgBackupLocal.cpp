@@ -132,7 +132,7 @@ void wdgBackupLocal::ClickedCreateBackup()
     QString archive = CFileChooser::GetSaveFileName(window(), translate("Create backup"), start);
     if (archive.isEmpty())
         return;
-    // zip itself would append ".zip" to a name without any extension; the page says so up front.
+    // A name without any extension becomes an archive name ending in ".zip"; the page says so up front.
     if (!QFileInfo(archive).fileName().contains('.'))
         archive += ".zip";
 

@@ -52,8 +52,12 @@ private slots:
         QVERIFY(QFileInfo(m_strPackage).fileName().startsWith("trevolan_" TREVOLAN_VERSION "_"));
 
         const QStringList depends = Field("Depends").split(QRegularExpression(",\\s*"), Qt::SkipEmptyParts);
-        for (const char* tool : {"zip", "unzip"})
-            QVERIFY2(depends.contains(tool), qPrintable(depends.join(", ")));
+        // Archives are packed and unpacked by the library the program links, no tool it runs.
+        for (const QString& depend : depends)
+            QVERIFY2(!depend.startsWith("zip") && !depend.startsWith("unzip"),
+                     qPrintable(depends.join(", ")));
+        QVERIFY2(!depends.filter(QRegularExpression("^libzip[0-9]+( |$)")).isEmpty(),
+                 qPrintable(depends.join(", ")));
         // The Qt libraries the program links, whichever Qt it was built with.
         for (const char* library : {"core", "gui", "widgets", "network"}) {
             const QRegularExpression qt(QString("^libqt[56]%1[0-9a-z]*( |$)").arg(library));
@@ -71,6 +75,7 @@ private slots:
         QVERIFY2(contents.bOk, buildtools::Tail(contents.strOutput).constData());
         for (const char* path : {"./usr/bin/trevolan", "./usr/share/trevolan/bin/base_ini.xml",
                                  "./usr/share/trevolan/dok/Manual.pdf", "./usr/share/trevolan/dok/Manual_de.pdf",
+                                 "./usr/share/trevolan/dok/License_libzip.txt",
                                  "./usr/share/applications/trevolan.desktop",
                                  "./usr/share/icons/hicolor/256x256/apps/trevolan.png",
                                  "./usr/share/metainfo/com.kestrova.trevolan.metainfo.xml"})

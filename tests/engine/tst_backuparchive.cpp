@@ -1,18 +1,27 @@
-// The local backup archive: packing the store with the real `zip`, loading an archive inside the
-// program into another program folder (through the same gate as an install), and substitute tools
-// (first on PATH) that fail, hang or cannot start.
+// The local backup archive: packing the store in the program, read back by the real `unzip`
+// (entries, links, modes, contents, UTF-8 names), packing that fails or is stopped (nothing left
+// behind, on a full disk too: a small tmpfs in a mount namespace of a child process, this test
+// program run again), and loading an archive inside the program into another program folder (through
+// the same gate as an install).
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
 #include "core/Application.h"
 #include "engine/CDSVersion.h"
+#include "tests/engine/DSFlowFixture.h"
 #include "tests/engine/FileWorkerFixture.h"
 #include "tests/support/EventSupport.h"
 #include "tests/support/TestProgramFolder.h"
@@ -20,6 +29,10 @@
 
 namespace {
 const int kWaitMs = 20000;
+// The shell line run by `unshare`: mounts a tmpfs of size $2 on $1, then runs the rest.
+const char* const kMountAndRun =
+    "mount -t tmpfs -o size=\"$2\" tmpfs \"$1\" || exit 77; shift 2; exec \"$@\"";
+const int kCannotMount = 77;
 
 // The entry names of an archive, as `unzip -Z1` lists them, sorted.
 QStringList archiveEntries(const QString& archive)
@@ -31,6 +44,38 @@ QStringList archiveEntries(const QString& archive)
     QStringList names = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n');
     names.removeAll(QString());
     names.sort();
+    return names;
+}
+
+// `unzip -Z` of `archive`: each entry's name with its mode as zipinfo shows it ("lrwxrwxrwx").
+QMap<QString, QString> archiveModes(const QString& archive)
+{
+    QProcess process;
+    process.start("unzip", {"-Z", archive});
+    QMap<QString, QString> modes;
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return modes;
+    const QRegularExpression line(R"(^([-dlrwxsStT]{10})\s+\S+\s+\S+\s+\d+\s+\S+\s+\S+\s+\S+\s+\S+\s(.*)$)");
+    for (const QString& text : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch())
+            modes.insert(match.captured(2), match.captured(1));
+    }
+    return modes;
+}
+
+// The raw names of the central directory of `archive` whose entries carry the UTF-8 flag (general
+// purpose bit 11).
+QList<QByteArray> utf8FlaggedNames(const QString& archive)
+{
+    const QByteArray bytes = fixture::readFile(archive);
+    QList<QByteArray> names;
+    auto word = [&bytes](int at) { return int(uchar(bytes.at(at))) | int(uchar(bytes.at(at + 1))) << 8; };
+    for (int at = bytes.indexOf("PK\x01\x02"); at >= 0 && at + 46 <= bytes.size();
+         at = bytes.indexOf("PK\x01\x02", at + 4)) {
+        if (word(at + 8) & 0x0800)
+            names << bytes.mid(at + 46, word(at + 28));
+    }
     return names;
 }
 
@@ -63,9 +108,15 @@ private slots:
     void loadFailsOnBrokenArchive();
     void loadRefusesArchive_data();
     void loadRefusesArchive();
-    void zipThatFailsOrCannotStart_data();
-    void zipThatFailsOrCannotStart();
-    void stopKillsRunningPack();
+    void packKeepsLinksModesAndContents();
+    void packRefusesNamesItCannotWrite_data();
+    void packRefusesNamesItCannotWrite();
+    void packFailureLeavesEverythingAsItWas_data();
+    void packFailureLeavesEverythingAsItWas();
+    void packOnFullDisk();
+    void packOnSmallDisk();
+    void packStartsNoTool();
+    void stopInTheMiddleOfALargeFile();
 
 private:
     // The engine of the current program folder, with its download folders made.
@@ -77,6 +128,8 @@ private:
     // Packs the current store into `archive` and waits for the outcome.
     bool pack(const QString& archive);
     bool load(const QString& archive);
+    // Every entry below `folder` with the content of each file, for comparing before and after.
+    static QStringList snapshot(const QString& folder);
 
     std::unique_ptr<TestProgramFolder> m_pFolder;
     std::unique_ptr<CDSVersion> m_pEngine;
@@ -139,6 +192,16 @@ bool TestBackupArchive::pack(const QString& archive)
     return spy.at(0).at(0).toBool();
 }
 
+QStringList TestBackupArchive::snapshot(const QString& folder)
+{
+    QStringList entries = fixture::tree(folder);
+    for (QString& entry : entries) {
+        if (QFileInfo(folder + "/" + entry).isFile())
+            entry += "=" + QString::fromUtf8(fixture::readFile(folder + "/" + entry).toHex());
+    }
+    return entries;
+}
+
 bool TestBackupArchive::load(const QString& archive)
 {
     QSignalSpy spy(&engine(), &CDSVersion::SignalUnZipBackProcessFinished);
@@ -157,9 +220,15 @@ void TestBackupArchive::packGivesTheStoreEntries()
     QVERIFY(pack(archive));
     QCOMPARE(archiveEntries(archive),
              QStringList({"TrevolanCycle/", "TrevolanCycle/A.zip", "TrevolanCycle/versionList.txt"}));
-    // The tool ran in the download folder; the program's own current folder never moved.
+    // The archive has the mode a new file gets (as zip gives it), not that of a private temporary file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(archive).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0666 & ~mask);
+    // The pack ran in the download folder; the program's own current folder never moved.
     QCOMPARE(QDir::currentPath(), before);
-    QVERIFY(engine().m_pZipBackProcess == nullptr);
+    QCOMPARE(engine().m_nStorePackRun, 0);
 }
 
 void TestBackupArchive::packReplacesAnExistingArchive()
@@ -303,47 +372,208 @@ void TestBackupArchive::loadRefusesArchive()
     QVERIFY(!QFileInfo::exists(m_pFolder->filePath("downloads/backup_load")));
 }
 
-void TestBackupArchive::zipThatFailsOrCannotStart_data()
+void TestBackupArchive::packKeepsLinksModesAndContents()
 {
-    QTest::addColumn<QByteArray>("script");
-    QTest::newRow("exits with 12") << QByteArray("#!/bin/sh\nexit 12\n");
-    QTest::newRow("exits with 1") << QByteArray("#!/bin/sh\nexit 1\n");
-    QTest::newRow("crashes") << QByteArray("#!/bin/sh\nkill -SEGV $$\n");
-    QTest::newRow("cannot start") << QByteArray("#!/nonexistent/interpreter\n");
+    layStore();
+    const QString store = m_pFolder->filePath("downloads/TrevolanCycle");
+    const QString umlauts = QString::fromUtf8("Ärger über Umlaute.txt");
+    QVERIFY(fixture::writeFile(store + "/tools/run.sh", "#!/bin/sh\n"));
+    QVERIFY(fixture::writeFile(store + "/" + umlauts, "umlauts"));
+    QVERIFY(QFile::setPermissions(store + "/tools/run.sh",
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                      QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    QVERIFY(QFile::setPermissions(store + "/A.zip", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    // A link inside the store and one pointing out of it (to nothing): both stay links, neither is
+    // followed.
+    const QByteArray outside = QFile::encodeName(m_pOutside->filePath("victim.txt"));
+    QCOMPARE(::symlink("A.zip", QFile::encodeName(store + "/current.zip").constData()), 0);
+    QCOMPARE(::symlink(outside.constData(), QFile::encodeName(store + "/outside.txt").constData()), 0);
+
+    const QString archive = m_pOutside->filePath("backup.zip");
+    QVERIFY(pack(archive));
+    const QMap<QString, QString> modes = archiveModes(archive);
+    QCOMPARE(modes.value("TrevolanCycle/current.zip"), QString("lrwxrwxrwx"));
+    QCOMPARE(modes.value("TrevolanCycle/outside.txt"), QString("lrwxrwxrwx"));
+    QCOMPARE(modes.value("TrevolanCycle/tools/run.sh"), QString("-rwxr-x---"));
+    QCOMPARE(modes.value("TrevolanCycle/A.zip"), QString("-rw-------"));
+    QVERIFY2(modes.value("TrevolanCycle/tools/").startsWith('d'),
+             qPrintable(modes.value("TrevolanCycle/tools/")));
+    QVERIFY(utf8FlaggedNames(archive).contains(("TrevolanCycle/" + umlauts).toUtf8()));
+
+    // The real unzip brings everything back as it was.
+    const QString unpacked = m_pOutside->filePath("unpacked");
+    QProcess unzip;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    unzip.setProcessEnvironment(environment);
+    unzip.start("unzip", {"-q", archive, "-d", unpacked});
+    QVERIFY(unzip.waitForFinished(30000));
+    QCOMPARE(unzip.exitCode(), 0);
+    const QString back = unpacked + "/TrevolanCycle";
+    QCOMPARE(fixture::tree(back), QStringList({"A.zip", "current.zip@", "outside.txt@", "tools/",
+                                               "tools/run.sh", "versionList.txt", umlauts}));
+    QCOMPARE(fixture::readFile(back + "/A.zip"), QByteArray("archive A"));
+    QCOMPARE(fixture::readFile(back + "/" + umlauts), QByteArray("umlauts"));
+    QCOMPARE(fixture::readFile(back + "/tools/run.sh"), QByteArray("#!/bin/sh\n"));
+    struct stat info;
+    QCOMPARE(::stat(QFile::encodeName(back + "/tools/run.sh").constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0750));
+    char target[4096] = {};
+    QCOMPARE(::readlink(QFile::encodeName(back + "/current.zip").constData(), target, sizeof target - 1),
+             ssize_t(5));
+    QCOMPARE(QByteArray(target), QByteArray("A.zip"));
+    QCOMPARE(QFileInfo(back + "/outside.txt").symLinkTarget(), QFile::decodeName(outside));
+    QVERIFY(!QFileInfo::exists(m_pOutside->filePath("victim.txt")));
 }
 
-void TestBackupArchive::zipThatFailsOrCannotStart()
+void TestBackupArchive::packRefusesNamesItCannotWrite_data()
 {
-    QFETCH(QByteArray, script);
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("bytes that are no UTF-8") << fixture::kNotUtf8Name;
+    QTest::newRow("a line feed") << QByteArray("line\nfeed.zip");
+    QTest::newRow("an escape sequence") << QByteArray("\x1b[31mred.txt");
+    QTest::newRow("a control character of UTF-8 (NEL)") << QByteArray("next\xc2\x85line.txt");
+    QTest::newRow("a folder of such a name") << QByteArray("tab\there/inside.txt");
+}
+
+void TestBackupArchive::packRefusesNamesItCannotWrite()
+{
+    QFETCH(QByteArray, name);
     layStore();
-    writeTool("zip", script);
-    QSignalSpy spy(&engine(), &CDSVersion::SignalZipBackProcessFinished);
-    QVERIFY(engine().CreateBackup(m_pOutside->filePath("backup.zip")));
-    QVERIFY(spy.wait(kWaitMs));
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toBool(), false);
-    QVERIFY(engine().m_pZipBackProcess == nullptr);
-    QVERIFY(!QFile::exists(m_pOutside->filePath("backup.zip")));
-    // The engine is usable again: the real tool packs the store.
+    const QByteArray store = QFile::encodeName(m_pFolder->filePath("downloads/TrevolanCycle"));
+    const QByteArray path = store + "/" + name;
+    if (name.contains('/'))
+        QCOMPARE(::mkdir((store + "/" + name.left(name.indexOf('/'))).constData(), 0755), 0);
+    QVERIFY(fixture::writeRawFile(path, "x"));
+
+    const bool packed = pack(m_pOutside->filePath("backup.zip"));
+    const QString log = fixture::logText("log_dsupdate.txt");
+    // Qt's own clean-up would not see such a name.
+    ::unlink(path.constData());
+    ::rmdir((store + "/" + name.split('/').first()).constData());
+    QVERIFY(!packed);
+    QCOMPARE(fixture::tree(m_pOutside->path()), QStringList());
+    // The log names what was refused, its control characters and stray bytes written out.
+    const QString refused = QString::fromLatin1(name.split('/').first())
+                                .replace('\n', "\\x0A")
+                                .replace('\t', "\\x09")
+                                .replace('\x1b', "\\x1B")
+                                .replace(QString::fromLatin1("\xc2\x85"), "\\x85")
+                                .replace(QString::fromLatin1("\xff\xfe"), "\\xFF\\xFE");
+    QVERIFY2(log.contains("TrevolanCycle/" + refused + ": "), qPrintable(log));
+}
+
+void TestBackupArchive::packFailureLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("the archive's folder does not exist") << "missing/backup.zip"
+                                                         << "";
+    QTest::newRow("the archive's folder is a file") << "file.txt/backup.zip"
+                                                    << "file";
+    QTest::newRow("the archive's name is a folder") << "folder.zip"
+                                                    << "folder";
+    // Found while packing: an older archive of that name is kept.
+    QTest::newRow("a pipe in the store") << "backup.zip"
+                                         << "pipe";
+}
+
+void TestBackupArchive::packFailureLeavesEverythingAsItWas()
+{
+    QFETCH(QString, archive);
+    QFETCH(QString, obstacle);
+    layStore();
+    QVERIFY(fixture::writeFile(m_pOutside->filePath("backup.zip"), "an older archive"));
+    if (obstacle == "file")
+        QVERIFY(fixture::writeFile(m_pOutside->filePath("file.txt"), "a file"));
+    if (obstacle == "folder")
+        QVERIFY(QDir().mkpath(m_pOutside->filePath("folder.zip")));
+    if (obstacle == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(m_pFolder->filePath("downloads/TrevolanCycle/pipe")).constData(),
+                          0644),
+                 0);
+    const QStringList before = snapshot(m_pOutside->path());
+
+    QVERIFY(!pack(m_pOutside->filePath(archive)));
+    QCOMPARE(snapshot(m_pOutside->path()), before);
+    QVERIFY(fixture::logText("log_dsupdate.txt").contains("!!ERROR pack " + m_pOutside->filePath(archive)));
+    QCOMPARE(engine().m_nStorePackRun, 0);
+}
+
+void TestBackupArchive::packOnFullDisk()
+{
+    if (QStandardPaths::findExecutable("unshare").isEmpty())
+        QSKIP("no unshare to make a small disk with");
+    const QString disk = m_pOutside->filePath("disk");
+    QVERIFY(QDir().mkpath(disk));
+    const QStringList command = QStringList{"unshare", "-rm", "sh", "-c", kMountAndRun, "sh", disk, "1m"} +
+                                dsflow::thisTestFunction("packOnSmallDisk");
+    const dsflow::ChildEnd end = dsflow::runChild(command, disk);
+    if ((end.bEnded && end.nExitCode == kCannotMount) || end.strOutput.contains("unshare failed"))
+        QSKIP(qPrintable("no mount namespace to make a small disk in: " + end.strOutput));
+    QVERIFY2(end.bEnded && end.eStatus == QProcess::NormalExit && end.nExitCode == 0,
+             qPrintable(end.strOutput));
+    QVERIFY2(end.strOutput.contains("PASS   : TestBackupArchive::packOnSmallDisk()"),
+             qPrintable(end.strOutput));
+}
+
+void TestBackupArchive::packOnSmallDisk()
+{
+    const QString disk = dsflow::childFolder();
+    if (disk.isEmpty())
+        QSKIP("runs only as the child process of packOnFullDisk, on its small disk");
+    // A store larger than the disk; its archive is stored as it is.
+    QByteArray content(3 * 1024 * 1024, '\0');
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = char(QRandomGenerator::global()->generate());
+    layStore(QString::fromLatin1(content.toBase64()));
+
+    QVERIFY(!pack(disk + "/backup.zip"));
+    QCOMPARE(fixture::tree(disk), QStringList());
+    QVERIFY2(fixture::logText("log_dsupdate.txt").contains("No space left on device"),
+             qPrintable(fixture::logText("log_dsupdate.txt")));
+}
+
+void TestBackupArchive::packStartsNoTool()
+{
+    layStore();
+    // The only zip on PATH records that it ran.
+    const QString ran = m_pFolder->filePath("zip-ran");
+    writeTool("zip", "#!/bin/sh\n: > '" + ran.toUtf8() + "'\nexit 0\n");
+    qputenv("PATH", QFile::encodeName(m_pFolder->filePath("tools")));
+    const QString archive = m_pOutside->filePath("backup.zip");
+    QVERIFY(pack(archive));
     qputenv("PATH", m_strOldPath);
-    QVERIFY(pack(m_pOutside->filePath("backup.zip")));
+    QVERIFY(!QFile::exists(ran));
+    QCOMPARE(archiveEntries(archive),
+             QStringList({"TrevolanCycle/", "TrevolanCycle/A.zip", "TrevolanCycle/versionList.txt"}));
 }
 
-void TestBackupArchive::stopKillsRunningPack()
+void TestBackupArchive::stopInTheMiddleOfALargeFile()
 {
     layStore();
-    const QString started = m_pFolder->filePath("zip-started");
-    writeTool("zip", "#!/bin/sh\n: > '" + started.toUtf8() + "'\nexec sleep 60\n");
+    // A sparse file far too large to pack within the wait: only a stop inside it ends the pack in
+    // time.
+    QFile large(m_pFolder->filePath("downloads/TrevolanCycle/large.dat"));
+    if (!large.open(QIODevice::WriteOnly) || !large.resize(qint64(64) * 1024 * 1024 * 1024))
+        QSKIP("no sparse file of 64 GB here");
+    large.close();
+
     QSignalSpy spy(&engine(), &CDSVersion::SignalZipBackProcessFinished);
     QVERIFY(engine().CreateBackup(m_pOutside->filePath("backup.zip")));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), kWaitMs);
-    QElapsedTimer clock;
-    clock.start();
+    // Well into the large file: what is written beside the target has grown.
+    auto bytesWritten = [this]() {
+        qint64 bytes = 0;
+        for (const QFileInfo& info : QDir(m_pOutside->path()).entryInfoList(QDir::Files | QDir::Hidden))
+            bytes += info.size();
+        return bytes;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(bytesWritten() > 256 * 1024, kWaitMs);
     engine().StopZipBackProcess();
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, kWaitMs);
-    QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(spy.at(0).at(0).toBool(), false);
-    QVERIFY(engine().m_pZipBackProcess == nullptr);
+    QCOMPARE(fixture::tree(m_pOutside->path()), QStringList());
+    QVERIFY(fixture::logText("log_dsupdate.txt").contains(": stopped"));
 }
 
 QTEST_GUILESS_MAIN(TestBackupArchive)

@@ -221,11 +221,18 @@ void TestDlgHelp::configuredTextsAndLinks()
     QCOMPARE(dialog->m_pManualLink->text(), QString("Open manual"));
     QCOMPARE(dialog->m_pWarningLabel->text(), KvAtom::translate("Legal warning."));
     QVERIFY(dialog->m_pWarningLabel->text().contains("copyright"));
-    // The component list names the archive tools the program runs and the Qt it runs with, with its
-    // LGPL notice.
+    // The component list names the archive library the program is built with, with its BSD licence
+    // and the licence text that ships in dok/, and the Qt it runs with, with its LGPL notice; no
+    // archive tool is run any more.
     const QString components = dialog->m_pComponentsLabel->text();
     QVERIFY(components.contains("The program includes the following components:"));
-    QVERIFY(components.contains("Info-ZIP zip and unzip"));
+    QVERIFY2(components.contains("libzip (Dieter Baron and Thomas Klausner)"), qPrintable(components));
+    QVERIFY(components.contains("BSD licence"));
+    QVERIFY(components.contains("dok/License_libzip.txt"));
+    QVERIFY(readFile(TREVOLAN_SOURCE_DIR "/dist/dok/License_libzip.txt")
+                .contains("Dieter Baron and Thomas Klausner"));
+    QVERIFY(!components.contains("unzip"));
+    QVERIFY(!components.contains("Info-ZIP"));
     QVERIFY2(components.contains("Qt " QT_VERSION_STR " ("), qPrintable(components));
     QVERIFY(components.contains("LGPL"));
     QCOMPARE(components.count("<li>"), 2);

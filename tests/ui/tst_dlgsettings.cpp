@@ -96,7 +96,7 @@ private slots:
     void backupCancelledFileDialogChangesNothing();
     void backupLoadOfMissingFileFailsAtOnce();
     void backupLoadRecreatesStore();
-    void backupToolThatCannotStartLeavesPageUsable();
+    void backupThatFailsLeavesPageUsable();
     void closingTheDialogStopsARunningPack();
 
 private:
@@ -106,7 +106,6 @@ private:
     // A settings dialog for the model, shown (not modally).
     std::unique_ptr<DlgKVSettings> newDialog(CDataModel* model);
     void layStore();
-    void writeTool(const QString& name, const QByteArray& script);
 
     std::unique_ptr<TestProgramFolder> m_pFolder;
     std::unique_ptr<QTemporaryDir> m_pOutside;
@@ -174,14 +173,6 @@ void TestDlgSettings::layStore()
 {
     QVERIFY(m_pFolder->write("downloads/TrevolanCycle/A.zip", "archive A"));
     QVERIFY(m_pFolder->write("downloads/TrevolanCycle/versionList.txt", "Revision: 2\nAIRAC 1905\n"));
-}
-
-void TestDlgSettings::writeTool(const QString& name, const QByteArray& script)
-{
-    QVERIFY(m_pFolder->write("tools/" + name, script));
-    QVERIFY(QFile::setPermissions(m_pFolder->filePath("tools/" + name),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    qputenv("PATH", m_pFolder->filePath("tools").toLocal8Bit() + ":" + m_strOldPath);
 }
 
 void TestDlgSettings::checkBoxesShowTheModelsFlags()
@@ -480,7 +471,7 @@ void TestDlgSettings::backupCancelledFileDialogChangesNothing()
     page->m_pLoadButton->click();
     QVERIFY(page->m_pMessageLabel->text().isEmpty());
     QVERIFY(page->m_pCreateButton->isEnabled());
-    QVERIFY(model->m_DSVersion.m_pZipBackProcess == nullptr);
+    QVERIFY(!model->m_DSVersion.m_StorePackThread.isRunning());
     QVERIFY(!model->m_DSVersion.m_bLoadingBackup);
 }
 
@@ -531,28 +522,32 @@ void TestDlgSettings::backupLoadRecreatesStore()
     QCOMPARE(model->m_DSVersion.InitLocalVersion(), QString("AIRAC 1905"));
 }
 
-void TestDlgSettings::backupToolThatCannotStartLeavesPageUsable()
+void TestDlgSettings::backupThatFailsLeavesPageUsable()
 {
     layStore();
-    writeTool("zip", "#!/nonexistent/interpreter\n");
     auto model = newModel();
     auto dialog = newDialog(model.get());
     wdgBackupLocal* page = dialog->m_pBackupLocal;
+    // A place that cannot take the archive: its folder is gone.
     CFileChooser::SetHook([this](CFileChooser::EMode, const QString&, const QString&) {
-        return m_pOutside->filePath("backup.zip");
+        return m_pOutside->filePath("removed folder/backup.zip");
     });
     page->m_pCreateButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(page->m_pMessageLabel->text(), QString("The backup could not be created."),
                               kWaitMs);
     QVERIFY(page->m_pCreateButton->isEnabled());
     QVERIFY(page->m_pLoadButton->isEnabled());
+    QCOMPARE(page->m_pProgressBar->value(), 100);
 }
 
 void TestDlgSettings::closingTheDialogStopsARunningPack()
 {
     layStore();
-    const QString started = m_pFolder->filePath("zip-started");
-    writeTool("zip", "#!/bin/sh\n: > '" + started.toUtf8() + "'\nexec sleep 60\n");
+    // A sparse file far too large to pack within the wait.
+    QFile large(m_pFolder->filePath("downloads/TrevolanCycle/large.dat"));
+    if (!large.open(QIODevice::WriteOnly) || !large.resize(qint64(64) * 1024 * 1024 * 1024))
+        QSKIP("no sparse file of 64 GB here");
+    large.close();
     auto model = newModel();
     auto dialog = newDialog(model.get());
     CFileChooser::SetHook([this](CFileChooser::EMode, const QString&, const QString&) {
@@ -560,12 +555,14 @@ void TestDlgSettings::closingTheDialogStopsARunningPack()
     });
     QSignalSpy finished(&model->m_DSVersion, &CDSVersion::SignalZipBackProcessFinished);
     dialog->m_pBackupLocal->m_pCreateButton->click();
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(model->m_DSVersion.m_StorePackThread.isRunning(), kWaitMs);
     const QString before = QDir::currentPath();
     dialog->findChild<KvPushButton*>("cancelButton")->click();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWaitMs);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
-    QVERIFY(model->m_DSVersion.m_pZipBackProcess == nullptr);
+    QCOMPARE(model->m_DSVersion.m_nStorePackRun, 0);
+    QCOMPARE(QDir(m_pOutside->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
     QCOMPARE(QDir::currentPath(), before);
 }
 
