@@ -241,6 +241,17 @@ void DlgHelp::retranslate()
     m_pCopyDiagnosticsButton->setText(translate("Copy diagnostics"));
     m_pSaveDiagnosticsButton->setText(translate("Save\u2026"));
     SetConfigTexts();
+    RefitComponentsArea();
+}
+
+void DlgHelp::RefitComponentsArea()
+{
+    // Another language's list may need more lines than the open area shows; the dialog then grows to
+    // its content as after every language change.
+    if (!m_pComponentsArea->isVisibleTo(this))
+        return;
+    const int room = m_pComponentsArea->height() + SpareScreenHeight();
+    m_pComponentsArea->setFixedHeight(qMax(kLeastAreaHeight, qMin(ComponentsAreaHeight(), room)));
 }
 
 void DlgHelp::SetConfigTexts()

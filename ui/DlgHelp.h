@@ -94,6 +94,8 @@ private:
     // Where the content no longer fits the screen, the licence (long, it scrolls anyway) gives up
     // room first.
     void ShrinkLicenseToScreen();
+    // Gives the open component list the height its text needs in the language now shown.
+    void RefitComponentsArea();
 
     // The texts that depend on the language: links, component list and the fold buttons.
     void SetConfigTexts();

@@ -9,7 +9,7 @@
 // given) made by the screenshot tool. A figure whose
 // screenshot could not be made is left out (its whole <p class="figure"> paragraph), so the manual is
 // still made when the tool fails. A table whose heading row would stand alone at the foot of a page
-// begins on the next page, and a table that runs over a page break repeats its heading row.
+// begins on the next page.
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -123,25 +124,36 @@ void AddImages(QTextDocument& document, const QString& html, const Options& opti
     }
 }
 
-// Every table repeats its heading row on a new page, and one whose heading row would end a page
-// without a row below it starts on the next page.
-void KeepTableHeadingsWithRows(QTextDocument& document)
+// Whether the heading row of `table` ends a page without a row below it.
+bool HeadingStandsAlone(QTextDocument& document, QTextTable* table)
 {
     const qreal pageHeight = document.pageSize().height();
     QAbstractTextDocumentLayout* layout = document.documentLayout();
-    const QList<QTextFrame*> frames = document.rootFrame()->childFrames();
-    for (QTextFrame* frame : frames) {
-        auto* table = qobject_cast<QTextTable*>(frame);
-        if (!table || table->rows() < 2)
+    const QRectF heading = layout->blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block());
+    const QRectF firstRow = layout->blockBoundingRect(table->cellAt(1, 0).firstCursorPosition().block());
+    return int(heading.top() / pageHeight) != int(firstRow.bottom() / pageHeight);
+}
+
+// A table whose heading row would stand alone at the foot of a page starts on the next page, together
+// with the paragraph that introduces it. (The break goes on that paragraph: a page break on the table
+// itself, or a repeated heading row, makes the text layout lose the text around it.)
+void KeepTableHeadingsWithRows(QTextDocument& document)
+{
+    QTextBlock introduction;
+    for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        auto* table = qobject_cast<QTextTable*>(it.currentFrame());
+        if (!table) {
+            if (it.currentBlock().isValid() && !it.currentBlock().text().trimmed().isEmpty())
+                introduction = it.currentBlock();
             continue;
-        QTextTableFormat format = table->format();
-        format.setHeaderRowCount(1);
-        const QRectF heading = layout->blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block());
-        const QRectF firstRow = layout->blockBoundingRect(table->cellAt(1, 0).firstCursorPosition().block());
-        if (int(heading.top() / pageHeight) != int(firstRow.bottom() / pageHeight))
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        }
+        if (table->rows() < 2 || !introduction.isValid() || !HeadingStandsAlone(document, table))
+            continue;
+        QTextCursor cursor(introduction);
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         // The layout follows at once, so a table further down is measured where it now stands.
-        table->setFormat(format);
+        cursor.setBlockFormat(format);
     }
 }
 
@@ -223,6 +235,12 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString text = QString::fromUtf8(source.readAll());
+    // Every language's manual takes its look from the one style sheet beside the sources.
+    QFile styleSheet(QFileInfo(options.strSource).absoluteDir().filePath("manual.css"));
+    if (!styleSheet.open(QIODevice::ReadOnly)) {
+        err << "trevolan_manual: cannot read " << styleSheet.fileName() << "\n";
+        return 1;
+    }
 
     QTemporaryDir shotFolder;
     const QHash<QString, QImage> shots = MakeScreenshots(options, shotFolder.path(), err);
@@ -233,6 +251,7 @@ int main(int argc, char** argv)
     font.setPointSizeF(10);
     document.setDefaultFont(font);
     document.setDocumentMargin(0);
+    document.setDefaultStyleSheet(QString::fromUtf8(styleSheet.readAll()));
     AddImages(document, html, options, shots);
     document.setHtml(html);
 
