@@ -775,7 +775,7 @@
     </message>
     <message>
         <source>Run unzip.</source>
-        <translation>Run unzip...</translation>
+        <translation>Unpacking the update...</translation>
     </message>
     <message>
         <source>Details</source>

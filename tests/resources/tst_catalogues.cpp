@@ -214,7 +214,7 @@ const QMap<QString, QString> kEnglishTexts = {
     {"Run create backup.", "Run create backup..."},
     {"Run load backup.", "Run load backup..."},
     {"backup empty", "No datasets available."},
-    {"Run unzip.", "Run unzip..."},
+    {"Run unzip.", "Unpacking the update..."},
     {"The Product-Select-List ist empty.", "The product selection list is empty."},
     {"Datasets was found:", "Data sets found:"},
     {"Show Product-Select-List", "Show product list"},

@@ -191,7 +191,7 @@ private slots:
         UnpackHold hold(m_pEngine->m_UnpackThread);
         QTest::mouseClick(m_pDialog->m_pInstallButton, Qt::LeftButton);
         QCOMPARE(m_pDialog->m_nState, dlgUpdateTVLVersion::StateUnpacking);
-        QCOMPARE(Text(), QString("Run unzip..."));
+        QCOMPARE(Text(), QString("Unpacking the update..."));
         QCOMPARE(m_pDialog->m_pProgressBar->maximum(), 0);
         QVERIFY(!m_pDialog->m_pInstallButton->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(hold.IsHolding(), kWaitMs);
