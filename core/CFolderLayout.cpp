@@ -51,7 +51,7 @@ QString userDataBase()
 #elif defined(Q_OS_MACOS)
     return QDir::homePath() + "/Library/Application Support";
 #else
-    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory specification says.
+    // A relative XDG_DATA_HOME is invalid and ignored, as on every freedesktop system.
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     return QDir::isAbsolutePath(xdg) ? xdg : QDir::homePath() + "/.local/share";
 #endif
