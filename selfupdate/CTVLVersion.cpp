@@ -367,10 +367,14 @@ void CTVLVersion::RefuseUnpackedUpdate(const QString& problem)
 
 void CTVLVersion::StopInstall()
 {
-    if ((m_pProcess && m_pProcess->state() != QProcess::NotRunning) || m_bUnpacking)
+    const bool bUnpacking = (m_pProcess && m_pProcess->state() != QProcess::NotRunning) || m_bUnpacking;
+    if (bUnpacking)
         m_Log.WriteString("!!WARNING Unzip stopped");
     DiscardProcess();
     DiscardUnpack();
+    // What the stopped unpacking wrote goes now that nothing writes into it any more.
+    if (bUnpacking && !removeDir(StagingDir()))
+        m_Log.WriteString("!!WARNING Cannot delete " + StagingDir());
     if (m_SignatureCheck.isRunning()) {
         m_Log.WriteString("!!WARNING Signature check stopped");
         m_SignatureCheck.Stop();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/Application.h"
+#include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "net/DownloadManager.h"
 #include "platform/CArchiveUtility.h"
@@ -625,6 +626,8 @@ private slots:
         testsupport::DeliverPostedEvents();
         QCOMPARE(unpacked.count(), 0);
         QVERIFY(!exists(m_pEngine->GetNewTVLVersionInstFilePath()));
+        // Nothing half unpacked is left behind.
+        QVERIFY(!exists(CFolderLayout::ProgramUpdateFolder()));
     }
 };
 
