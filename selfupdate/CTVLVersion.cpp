@@ -279,6 +279,9 @@ bool CTVLVersion::InstallTrevolan()
         missing << "Missing file " + CArchiveUtility::UnpackProgramName();
     m_bUnpackRefused = false;
 
+    // An earlier unpacking still running ends first: it would write on into what is removed here.
+    DiscardProcess();
+    DiscardUnpack();
     // Whatever an earlier unpacking left is replaced by exactly what this archive holds.
     if (!m_strInstFileName.isEmpty())
         removeDir(GetNewTVLVersionInstFilePath());
@@ -292,8 +295,6 @@ bool CTVLVersion::InstallTrevolan()
         return false;
     }
 
-    DiscardProcess();
-    DiscardUnpack();
     if (CArchiveUtility::UnpacksInProcess())
         return StartUnpackInProcess(zip);
     m_pProcess = new QProcess(this);
