@@ -426,9 +426,14 @@ void CTVLVersion::MoveUnpackedUpdate()
         RefuseUnpackedUpdate(problem);
         return;
     }
-    if (!moveDirCentents(src, m_strDownloadDir))
-        m_Log.WriteString("!!ERROR Not every file was moved from " + src);
     m_Log.WriteString(src + " - " + m_strDownloadDir);
+    if (!moveDirCentents(src, m_strDownloadDir)) {
+        // A bundle with files missing is never started: neither half stays where it would be run.
+        m_Log.WriteString("!!ERROR Not every file was moved from " + src);
+        if (!m_strInstFileName.isEmpty())
+            removeDir(GetNewTVLVersionInstFilePath());
+        removeDir(GetUpdaterFilePath());
+    }
     FinishUnzip();
 }
 
