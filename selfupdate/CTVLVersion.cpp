@@ -279,6 +279,9 @@ bool CTVLVersion::InstallTrevolan()
         missing << "Missing file " + CArchiveUtility::UnpackProgramName();
     m_bUnpackRefused = false;
 
+    // An earlier unpacking still running ends first: it would write on into what is removed here.
+    DiscardProcess();
+    DiscardUnpack();
     // Whatever an earlier unpacking left is replaced by exactly what this archive holds.
     if (!m_strInstFileName.isEmpty())
         removeDir(GetNewTVLVersionInstFilePath());
@@ -292,8 +295,6 @@ bool CTVLVersion::InstallTrevolan()
         return false;
     }
 
-    DiscardProcess();
-    DiscardUnpack();
     if (CArchiveUtility::UnpacksInProcess())
         return StartUnpackInProcess(zip);
     m_pProcess = new QProcess(this);
@@ -367,10 +368,14 @@ void CTVLVersion::RefuseUnpackedUpdate(const QString& problem)
 
 void CTVLVersion::StopInstall()
 {
-    if ((m_pProcess && m_pProcess->state() != QProcess::NotRunning) || m_bUnpacking)
+    const bool bUnpacking = (m_pProcess && m_pProcess->state() != QProcess::NotRunning) || m_bUnpacking;
+    if (bUnpacking)
         m_Log.WriteString("!!WARNING Unzip stopped");
     DiscardProcess();
     DiscardUnpack();
+    // What the stopped unpacking wrote goes now that nothing writes into it any more.
+    if (bUnpacking && !removeDir(StagingDir()))
+        m_Log.WriteString("!!WARNING Cannot delete " + StagingDir());
     if (m_SignatureCheck.isRunning()) {
         m_Log.WriteString("!!WARNING Signature check stopped");
         m_SignatureCheck.Stop();
@@ -421,9 +426,14 @@ void CTVLVersion::MoveUnpackedUpdate()
         RefuseUnpackedUpdate(problem);
         return;
     }
-    if (!moveDirCentents(src, m_strDownloadDir))
-        m_Log.WriteString("!!ERROR Not every file was moved from " + src);
     m_Log.WriteString(src + " - " + m_strDownloadDir);
+    if (!moveDirCentents(src, m_strDownloadDir)) {
+        // A bundle with files missing is never started: neither half stays where it would be run.
+        m_Log.WriteString("!!ERROR Not every file was moved from " + src);
+        if (!m_strInstFileName.isEmpty())
+            removeDir(GetNewTVLVersionInstFilePath());
+        removeDir(GetUpdaterFilePath());
+    }
     FinishUnzip();
 }
 

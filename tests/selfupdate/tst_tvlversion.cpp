@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/Application.h"
+#include "core/CFolderLayout.h"
 #include "core/CMessageBox.h"
 #include "net/DownloadManager.h"
 #include "platform/CArchiveUtility.h"
@@ -528,6 +529,29 @@ private slots:
         QVERIFY(CMessageBox::Records().isEmpty());
     }
 
+    void halfMovedUpdateIsNotLeftInPlace()
+    {
+        QString why;
+        QVERIFY2(Start("1.4.0.2", &why), qPrintable(why));
+        QVERIFY(m_pFixture->WriteVersionFile("1500"));
+        QVERIFY(m_pFixture->BuildArchive("1500"));
+        QVERIFY(Search(false));
+        QSignalSpy downloaded(m_pEngine.get(), &CTVLVersion::SignalNewTVLVersionDownloaded);
+        m_pEngine->DownloadNewTVLVersion();
+        QVERIFY(downloaded.wait(kWaitMs));
+
+        QSignalSpy unpacked(m_pEngine.get(), &CTVLVersion::SignalUnzipNewVersionFinished);
+        QVERIFY(m_pEngine->InstallTrevolan());
+        // Unpacked, its end not yet handled: a file now stands where a folder of the bundle goes.
+        QVERIFY(m_pEngine->m_UnpackThread.wait(kWaitMs));
+        const QString bundle = m_pEngine->GetNewTVLVersionInstFilePath();
+        QVERIFY(QDir().mkpath(bundle));
+        QVERIFY(SelfUpdateFixture::WriteFile(bundle + "/Contents", "in the way"));
+        QVERIFY(unpacked.wait(kWaitMs));
+        QVERIFY(!exists(bundle));
+        QVERIFY(!exists(m_pEngine->GetUpdaterFilePath()));
+    }
+
     void missingArchiveOrUtilityBlocksUnpacking()
     {
         QString why;
@@ -625,6 +649,8 @@ private slots:
         testsupport::DeliverPostedEvents();
         QCOMPARE(unpacked.count(), 0);
         QVERIFY(!exists(m_pEngine->GetNewTVLVersionInstFilePath()));
+        // Nothing half unpacked is left behind.
+        QVERIFY(!exists(CFolderLayout::ProgramUpdateFolder()));
     }
 };
 
