@@ -102,6 +102,7 @@ private slots:
     void packGivesTheStoreEntries();
     void packReplacesAnExistingArchive();
     void packNameWithoutExtensionGetsZip();
+    void packSweepsWhatAKilledPackLeft();
     void loadRecreatesStoreInAnotherProgramFolder();
     void loadSkipsLinksAndNeedsTheStoreFolder();
     void loadMissingFileStartsNothing();
@@ -253,6 +254,25 @@ void TestBackupArchive::packNameWithoutExtensionGetsZip()
     QVERIFY(pack(m_pOutside->filePath("keep")));
     QVERIFY(!QFile::exists(m_pOutside->filePath("keep")));
     QCOMPARE(archiveEntries(m_pOutside->filePath("keep.zip")),
+             QStringList({"TrevolanCycle/", "TrevolanCycle/A.zip", "TrevolanCycle/versionList.txt"}));
+}
+
+void TestBackupArchive::packSweepsWhatAKilledPackLeft()
+{
+    layStore();
+    // What a pack killed while writing leaves: its temporary archive and the library's file beside it.
+    const QStringList leftovers = {".backup.zip.1f2e3d.part", ".backup.zip.1f2e3d.part.Xy12Ab"};
+    // Files of other names, and a link of a leftover's name, are the user's.
+    const QStringList kept = {"backup.zip.part", ".other.zip.1f2e3d.part", "notes.part"};
+    for (const QString& name : leftovers + kept)
+        QVERIFY(fixture::writeFile(m_pOutside->filePath(name), "half"));
+    QVERIFY(QFile::link(m_pOutside->filePath("notes.part"), m_pOutside->filePath(".backup.zip.77.part")));
+
+    QVERIFY(pack(m_pOutside->filePath("backup.zip")));
+    QCOMPARE(fixture::tree(m_pOutside->path()),
+             QStringList({".backup.zip.77.part@", ".other.zip.1f2e3d.part", "backup.zip", "backup.zip.part",
+                          "notes.part"}));
+    QCOMPARE(archiveEntries(m_pOutside->filePath("backup.zip")),
              QStringList({"TrevolanCycle/", "TrevolanCycle/A.zip", "TrevolanCycle/versionList.txt"}));
 }
 
