@@ -85,9 +85,9 @@ bool CZipWriter::Open()
     RemoveLeftovers(target);
     QString reason;
     for (int attempt = 0; attempt < kTemporaryNameTries && m_strTemporary.isEmpty(); ++attempt) {
-        const QString candidate =
-            target.dir().filePath("." + target.fileName() + "." +
-                                  QString::number(QRandomGenerator::global()->generate(), 16) + kTemporarySuffix);
+        const QString candidate = target.dir().filePath(
+            "." + target.fileName() + "." + QString::number(QRandomGenerator::global()->generate(), 16) +
+            kTemporarySuffix);
         QFile file(candidate);
         // A new file of the usual mode (as the user's umask allows); an existing one is never taken.
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
