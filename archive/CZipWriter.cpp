@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <zip.h>
 
@@ -303,12 +304,16 @@ void CZipWriter::RemoveLeftovers(const QFileInfo& target)
 {
     // A run that was killed (or lost its power) could not remove its temporary files: its own and the
     // one the library writes beside it. They bear the target's name, so the next run for it sweeps
-    // them; links and folders of such names are not ours and stay.
-    const QString prefix = "." + target.fileName() + ".";
+    // them; links and folders of such names are not ours and stay. The name is matched as it is, never
+    // as a wildcard pattern, so "[1]" in it matches no other file.
+    const QRegularExpression leftover("^" + QRegularExpression::escape("." + target.fileName() + ".") +
+                                      "[0-9a-f]+" + QRegularExpression::escape(kTemporarySuffix) +
+                                      "(\\..+)?$");
     const QDir folder = target.dir();
-    const QStringList patterns = {prefix + "*" + kTemporarySuffix, prefix + "*" + kTemporarySuffix + ".*"};
-    for (const QString& name : folder.entryList(patterns, QDir::Files | QDir::Hidden | QDir::NoSymLinks))
-        QFile::remove(folder.filePath(name));
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (leftover.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 void CZipWriter::RemoveTemporary()
