@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <zip.h>
 
@@ -22,6 +23,8 @@ namespace {
 const zip_uint32_t kDosFolderAttribute = 0x10;
 // How many names the temporary file may try before the folder counts as unwritable.
 const int kTemporaryNameTries = 8;
+// The end of a temporary archive's name: "." + the archive's name + "." + a random number + this.
+const QString kTemporarySuffix = QStringLiteral(".part");
 
 // Archives inside the archive are compressed already: deflating them again costs time and saves
 // nothing (zip does the same for these names).
@@ -80,11 +83,12 @@ bool CZipWriter::Open()
     if (QFileInfo(m_strArchive).isDir())
         return Fail("cannot write " + m_strArchive + ": it is a folder");
     const QFileInfo target(m_strArchive);
+    RemoveLeftovers(target);
     QString reason;
     for (int attempt = 0; attempt < kTemporaryNameTries && m_strTemporary.isEmpty(); ++attempt) {
-        const QString candidate =
-            target.dir().filePath("." + target.fileName() + "." +
-                                  QString::number(QRandomGenerator::global()->generate(), 16) + ".part");
+        const QString candidate = target.dir().filePath(
+            "." + target.fileName() + "." + QString::number(QRandomGenerator::global()->generate(), 16) +
+            kTemporarySuffix);
         QFile file(candidate);
         // A new file of the usual mode (as the user's umask allows); an existing one is never taken.
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -294,6 +298,22 @@ bool CZipWriter::Fail(const QString& error)
 bool CZipWriter::FailWithArchiveError(const QByteArray& name)
 {
     return Fail("cannot pack " + Printable(name) + ": " + QString::fromLocal8Bit(zip_strerror(m_pZip)));
+}
+
+void CZipWriter::RemoveLeftovers(const QFileInfo& target)
+{
+    // A run that was killed (or lost its power) could not remove its temporary files: its own and the
+    // one the library writes beside it. They bear the target's name, so the next run for it sweeps
+    // them; links and folders of such names are not ours and stay. The name is matched as it is, never
+    // as a wildcard pattern, so "[1]" in it matches no other file.
+    const QRegularExpression leftover("^" + QRegularExpression::escape("." + target.fileName() + ".") +
+                                      "[0-9a-f]+" + QRegularExpression::escape(kTemporarySuffix) +
+                                      "(\\..+)?$");
+    const QDir folder = target.dir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (leftover.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 void CZipWriter::RemoveTemporary()

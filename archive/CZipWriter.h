@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+class QFileInfo;
 struct zip;
 
 // Writes one zip archive from what lies on disk, the way `zip -r -y` packs a folder: every entry is
@@ -17,8 +18,9 @@ struct zip;
 //
 // The archive is written under a temporary name beside the target and renamed onto it only once it
 // is complete, so a run that fails or is stopped leaves no archive behind, and a file that was at
-// the target before stays as it was. Files of the "zip" kind are stored as they are; everything else
-// is deflated. One writer per archive, used on one thread at a time: Open, AddTree, Commit.
+// the target before stays as it was; what a killed run left beside the target is removed by the next
+// run for it. Files of the "zip" kind are stored as they are; everything else is deflated. One writer
+// per archive, used on one thread at a time: Open, AddTree, Commit.
 class CZipWriter
 {
 public:
@@ -64,6 +66,8 @@ private:
     bool Fail(const QString& error);
     bool FailWithArchiveError(const QByteArray& name);
     void RemoveTemporary();
+    // Removes the temporary files an earlier, killed run for `target` left beside it.
+    static void RemoveLeftovers(const QFileInfo& target);
 
     static int CancelCallback(struct zip* archive, void* writer);
 

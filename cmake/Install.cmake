@@ -9,8 +9,8 @@
 #           <prefix>/share/metainfo/com.kestrova.trevolan.metainfo.xml
 #   macOS:  Trevolan.app, with the shipped files in Contents/Resources
 #
-# CPack makes a .deb on Linux (its dependencies: the Qt libraries the program links, found by
-# dpkg-shlibdeps, and the archive tools it runs) and a disk image on macOS (scripts/package-macos.sh).
+# CPack makes a .deb on Linux (its dependencies: the shared libraries the program links, Qt and
+# libzip among them, found by dpkg-shlibdeps) and a disk image on macOS (scripts/package-macos.sh).
 
 include(GNUInstallDirs)
 

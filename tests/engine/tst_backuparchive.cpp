@@ -102,6 +102,7 @@ private slots:
     void packGivesTheStoreEntries();
     void packReplacesAnExistingArchive();
     void packNameWithoutExtensionGetsZip();
+    void packSweepsWhatAKilledPackLeft();
     void loadRecreatesStoreInAnotherProgramFolder();
     void loadSkipsLinksAndNeedsTheStoreFolder();
     void loadMissingFileStartsNothing();
@@ -253,6 +254,27 @@ void TestBackupArchive::packNameWithoutExtensionGetsZip()
     QVERIFY(pack(m_pOutside->filePath("keep")));
     QVERIFY(!QFile::exists(m_pOutside->filePath("keep")));
     QCOMPARE(archiveEntries(m_pOutside->filePath("keep.zip")),
+             QStringList({"TrevolanCycle/", "TrevolanCycle/A.zip", "TrevolanCycle/versionList.txt"}));
+}
+
+void TestBackupArchive::packSweepsWhatAKilledPackLeft()
+{
+    layStore();
+    // What a pack killed while writing leaves: its temporary archive and the library's file beside it.
+    const QStringList leftovers = {".backup [1].zip.1f2e3d.part", ".backup [1].zip.1f2e3d.part.Xy12Ab"};
+    // Files of other names (one the name would match as a wildcard pattern), and a link of a
+    // leftover's name, are the user's.
+    const QStringList kept = {"backup [1].zip.part", ".backup 1.zip.1f2e3d.part", ".other.zip.1f2e3d.part",
+                              "notes.part"};
+    for (const QString& name : leftovers + kept)
+        QVERIFY(fixture::writeFile(m_pOutside->filePath(name), "half"));
+    QVERIFY(QFile::link(m_pOutside->filePath("notes.part"), m_pOutside->filePath(".backup [1].zip.77.part")));
+
+    QVERIFY(pack(m_pOutside->filePath("backup [1].zip")));
+    QCOMPARE(fixture::tree(m_pOutside->path()),
+             QStringList({".backup 1.zip.1f2e3d.part", ".backup [1].zip.77.part@", ".other.zip.1f2e3d.part",
+                          "backup [1].zip", "backup [1].zip.part", "notes.part"}));
+    QCOMPARE(archiveEntries(m_pOutside->filePath("backup [1].zip")),
              QStringList({"TrevolanCycle/", "TrevolanCycle/A.zip", "TrevolanCycle/versionList.txt"}));
 }
 
