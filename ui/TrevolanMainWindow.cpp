@@ -124,16 +124,17 @@ TrevolanMainWindow::~TrevolanMainWindow()
 }
 
 namespace {
-QRect availableGeometry()
+// The room on the screen the window is on (the primary screen until it is shown).
+QRect availableGeometry(const QWidget* window)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = window->screen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1000, 840);
 }
 } // namespace
 
 void TrevolanMainWindow::ApplyInitialSize()
 {
-    const QRect available = availableGeometry();
+    const QRect available = availableGeometry(this);
     resize(qMin(available.width(), 1000), qMin(available.height(), 766));
     setMinimumSize(qMin(available.width(), 930), qMin(available.height(), 840));
 }
@@ -154,7 +155,7 @@ void TrevolanMainWindow::UpdateMinimumSize(bool bInitial)
             container->layout()->activate();
     }
     const QSize needed = m_pCentralLabel->layout()->totalMinimumSize();
-    const QRect available = availableGeometry();
+    const QRect available = availableGeometry(this);
     const QSize minimum(qMin(available.width(), qMax(930, needed.width())),
                         qMin(available.height(), qMax(840, needed.height())));
     setMinimumSize(minimum);
@@ -593,7 +594,7 @@ void TrevolanMainWindow::MiniWindowSlot()
 
 void TrevolanMainWindow::MaxiWindowSlot()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = this->screen();
     if (!screen)
         return;
     m_rectNormal = geometry();
